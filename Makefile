@@ -1,0 +1,36 @@
+# Thin words over the CMake presets. Each target first installs what it lacks.
+JOBS ?= $(shell nproc)
+DEPS := scripts/install-deps.sh
+
+.PHONY: all linux windows asan test test-linux test-windows test-system format format-check clean
+
+all: linux
+
+linux:
+	@bash $(DEPS) linux
+	cmake --preset linux >/dev/null
+	cmake --build --preset linux -j $(JOBS)
+
+asan:
+	@bash $(DEPS) linux
+	cmake --preset asan >/dev/null
+	cmake --build --preset asan -j $(JOBS)
+
+windows:
+	@bash $(DEPS) windows
+	@bash scripts/pcre2-source.sh build/pcre2-src
+	cmake --preset windows >/dev/null
+	cmake --build --preset windows -j $(JOBS)
+
+test: format-check asan linux windows
+	bash scripts/run-tests.sh
+
+format:
+	git ls-files '*.cpp' '*.hpp' | xargs clang-format -i
+
+format-check:
+	@bash $(DEPS) test
+	@git ls-files -co --exclude-standard '*.cpp' '*.hpp' | xargs clang-format --dry-run --Werror
+
+clean:
+	rm -rf build

@@ -1,0 +1,18 @@
+# Provides the target rv::pcre2: the system's PCRE2, or one built from a source folder
+# (the Windows build cross-compiles it from Debian's source tarball).
+if(RV_PCRE2_SOURCE)
+  set(PCRE2_BUILD_PCRE2GREP OFF CACHE BOOL "" FORCE)
+  set(PCRE2_BUILD_TESTS OFF CACHE BOOL "" FORCE)
+  set(PCRE2_SUPPORT_JIT OFF CACHE BOOL "" FORCE)
+  set(BUILD_SHARED_LIBS OFF CACHE BOOL "" FORCE)
+  add_subdirectory(${RV_PCRE2_SOURCE} ${CMAKE_BINARY_DIR}/pcre2 EXCLUDE_FROM_ALL SYSTEM)
+  add_library(rv_pcre2 INTERFACE)
+  target_link_libraries(rv_pcre2 INTERFACE pcre2-8-static)
+  target_compile_definitions(rv_pcre2 INTERFACE PCRE2_STATIC)
+else()
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)
+  add_library(rv_pcre2 INTERFACE)
+  target_link_libraries(rv_pcre2 INTERFACE PkgConfig::PCRE2)
+endif()
+add_library(rv::pcre2 ALIAS rv_pcre2)

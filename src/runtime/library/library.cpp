@@ -1,0 +1,7 @@
+#include "runtime/library/library.hpp"
+
+namespace xb {
+
+void register_standard_library(FunctionTable& table) { (void)table; }
+
+}  // namespace xb

@@ -1,0 +1,52 @@
+#include "runtime/runtime.hpp"
+
+#include <vector>
+
+#include "runtime/library/library.hpp"
+#include "runtime/os/clock.hpp"
+#include "runtime/tables/tables.hpp"
+
+namespace xb {
+
+namespace {
+
+Runtime* current_runtime = nullptr;
+
+std::vector<ModuleRegistration>& modules() {
+  static std::vector<ModuleRegistration> registered;
+  return registered;
+}
+
+}  // namespace
+
+void add_module(ModuleRegistration registration) { modules().push_back(registration); }
+
+Runtime::Runtime()
+    : clock_(std::make_unique<os::SystemClock>()), tables_(std::make_unique<Tables>()), previous_(current_runtime) {
+  current_runtime = this;
+  register_standard_library(functions);
+  for (ModuleRegistration registration : modules()) registration(functions);
+}
+
+Runtime::~Runtime() {
+  tables_.reset();
+  current_runtime = previous_;
+}
+
+void Runtime::set_clock(std::unique_ptr<os::Clock> clock) { clock_ = std::move(clock); }
+
+Tables& Runtime::tables() { return *tables_; }
+
+Runtime& rt() { return *current_runtime; }
+
+FunctionFrame::FunctionFrame(std::string_view name, int line) {
+  current_runtime->call_stack.push(name, line);
+  current_runtime->variables.open_frame();
+}
+
+FunctionFrame::~FunctionFrame() {
+  current_runtime->variables.close_frame();
+  current_runtime->call_stack.pop();
+}
+
+}  // namespace xb

@@ -1,0 +1,8 @@
+#include "runtime/tables/tables.hpp"
+
+namespace xb {
+
+Tables::Tables() = default;
+Tables::~Tables() = default;
+
+}  // namespace xb
