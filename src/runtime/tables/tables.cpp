@@ -1,8 +1,46 @@
 #include "runtime/tables/tables.hpp"
 
+#include "runtime/values/text.hpp"
+
 namespace xb {
 
 Tables::Tables() = default;
 Tables::~Tables() = default;
+
+int Tables::selected() const { return selected_; }
+
+void Tables::select(int number) { selected_ = number == 0 ? lowest_unused() : number; }
+
+WorkArea* Tables::current() { return area(selected_); }
+
+WorkArea* Tables::find_alias(std::string_view alias) {
+  for (auto& [number, area] : areas_)
+    if (iequals(area->alias(), alias)) return area.get();
+  return nullptr;
+}
+
+WorkArea* Tables::area(int number) {
+  auto it = areas_.find(number);
+  return it == areas_.end() ? nullptr : it->second.get();
+}
+
+int Tables::lowest_unused() const {
+  int number = 1;
+  for (const auto& [used, area] : areas_) {
+    if (used != number) break;
+    ++number;
+  }
+  return number;
+}
+
+void Tables::install(int number, std::unique_ptr<WorkArea> area) { areas_[number] = std::move(area); }
+
+std::unique_ptr<WorkArea> Tables::remove(int number) {
+  auto it = areas_.find(number);
+  if (it == areas_.end()) return nullptr;
+  auto area = std::move(it->second);
+  areas_.erase(it);
+  return area;
+}
 
 }  // namespace xb

@@ -1,0 +1,27 @@
+#include "runtime/os/linux/errors.hpp"
+
+#include <cerrno>
+
+#include "runtime/values/error.hpp"
+
+namespace xb::os {
+
+int dos_error(int errno_value) {
+  switch (errno_value) {
+    case 0: return 0;
+    case ENOENT: return os_error::FileNotFound;
+    case ENOTDIR: return os_error::PathNotFound;
+    case EMFILE:
+    case ENFILE: return os_error::TooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EROFS: return os_error::AccessDenied;
+    case EAGAIN:
+    case EDEADLK: return os_error::LockViolation;
+    case ENOSPC:
+    case EDQUOT: return os_error::DiskFull;
+    default: return 31;  // general failure
+  }
+}
+
+}  // namespace xb::os
