@@ -10,6 +10,7 @@
 #include <cerrno>
 
 #include "runtime/os/linux/errors.hpp"
+#include "runtime/values/error.hpp"
 
 namespace xb::os {
 
