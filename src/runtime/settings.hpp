@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "runtime/values/code_page.hpp"
 #include "runtime/values/value.hpp"
 
 namespace xb {
@@ -24,6 +25,8 @@ struct Settings {
   FileCase file_case = FileCase::AsWritten;
   std::string eol = "\r\n";  ///< line end of written text lines
   std::string default_folder;
+  /// The host code page: case conversion and the order of texts.
+  const CodePage* code_page = &CodePage::ascii();
 
   /// Settings that only scripts read and write, by their SET number.
   std::map<int, Value> others;
