@@ -1,5 +1,5 @@
-// Processes on Windows: the command line goes to the command interpreter, as system() does,
-// and the console is shared with it.
+// Processes on Windows: the command line goes to the command interpreter and shares the
+// console with it.
 #include "runtime/os/process.hpp"
 
 #include <windows.h>
@@ -13,7 +13,9 @@ namespace xb::os {
 int run_command(std::string_view command_line) {
   std::fflush(nullptr);  // what we printed comes before what the command prints
   const std::string interpreter = get_environment("COMSPEC").value_or("cmd.exe");
-  std::string command = "\"" + interpreter + "\" /c " + std::string(command_line);
+  // With /S the interpreter removes exactly the outer pair of quotes we add, so that the
+  // caller's own quotes arrive as written.
+  std::string command = "\"" + interpreter + "\" /S /C \"" + std::string(command_line) + "\"";
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
