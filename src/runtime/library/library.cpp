@@ -10,5 +10,6 @@ void register_standard_library(FunctionTable& table) {
   register_files(table);
   register_memo_lines(table);
 }
+void register_standard_library(FunctionTable& table) { register_tables(table); }
 
 }  // namespace xb
