@@ -3,13 +3,14 @@
 // One line a topic, in both lists (the file merges as a union of lines).
 #include "runtime/library/files.hpp"
 #include "runtime/library/memo_lines.hpp"
+#include "runtime/library/tables.hpp"
 
 namespace xb {
 
 void register_standard_library(FunctionTable& table) {
   register_files(table);
   register_memo_lines(table);
+  register_tables(table);
 }
-void register_standard_library(FunctionTable& table) { register_tables(table); }
 
 }  // namespace xb
