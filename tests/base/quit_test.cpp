@@ -2,29 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "base/end_capture.hpp"
 #include "runtime/runtime.hpp"
 
 namespace qkit {
 namespace {
 
-struct Ended {
-  int exit_code = -1;
-  std::vector<std::string> lines;
-};
-
-/// Runs `work`, which must end the program, and gives the exit code and the console lines.
-template <class F>
-Ended run_to_end(F work) {
-  Ended ended;
-  xb::rt().state<EndState>().console = [&ended](std::string_view line) { ended.lines.emplace_back(line); };
-  try {
-    work();
-    ADD_FAILURE() << "the program did not end";
-  } catch (const xb::ProgramEnd& end) {
-    ended.exit_code = end.exit_code;
-  }
-  return ended;
-}
+using testing::Ended;
+using testing::run_to_end;
 
 void CHECK_SETTINGS() { Q_END(Level::Misuse, "Setare eronata"); }
 
