@@ -3,7 +3,6 @@
 // One line a topic, in both lists (the file merges as a union of lines).
 #include "runtime/library/files.hpp"
 #include "runtime/library/memo_lines.hpp"
-#include "runtime/library/tables.hpp"
 
 namespace xb {
 
