@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/os/environment.hpp"
+
 #include <cstdlib>
 
 #include "base/end_capture.hpp"
@@ -190,8 +192,7 @@ TEST_F(PathsTest, AnInvalidNormalFormEndsTheProgramAsAProgrammingError) {
 }
 
 TEST_F(PathsTest, ExpandsALeadingEnvironmentVariable) {
-  ::setenv("QKIT_TEST_DATE", "D:\\BAZE  ", 1);
-  ::unsetenv("QKIT_TEST_UNSET");
+  xb::os::set_environment("QKIT_TEST_DATE", "D:\\BAZE  ");  // QKIT_TEST_UNSET is never set
   struct Case {
     const char* path;
     const char* result;
