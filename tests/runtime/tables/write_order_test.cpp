@@ -56,6 +56,19 @@ TEST_F(WriteOrder, TheMemoTextIsOnDiskBeforeTheRecordThatPointsToIt) {
   EXPECT_EQ(read_file(path).substr(kHeader + 5, 10), "         1");
 }
 
+TEST_F(WriteOrder, CommitAllReachesAreasBeyondAGap) {
+  use(path);
+  call("DBSELECTAREA", {Value(201)});
+  call("DBCREATE", {Value(folder.file("far.dbf")), Value::array({field("X", "C", 1)})});
+  call("DBUSEAREA", {Value(false), Value(), Value(folder.file("far.dbf"))});
+  call("DBAPPEND");
+  call("DBSELECTAREA", {Value(1)});
+  call("DBAPPEND");
+  call("DBCOMMITALL");
+  EXPECT_EQ(count_on_disk(path), 1u);
+  EXPECT_EQ(count_on_disk(folder.file("far.dbf")), 1u);
+}
+
 TEST_F(WriteOrder, SharedChangesGoOutAtOnce) {
   use(path, true);
   call("DBAPPEND");
