@@ -1,9 +1,15 @@
 #include "runtime/library/library.hpp"
 
+#include "runtime/library/arrays.hpp"
+#include "runtime/library/hashes.hpp"
 #include "runtime/library/memo_lines.hpp"
 
 namespace xb {
 
-void register_standard_library(FunctionTable& table) { register_memo_lines(table); }
+void register_standard_library(FunctionTable& table) {
+  register_arrays(table);
+  register_hashes(table);
+  register_memo_lines(table);
+}
 
 }  // namespace xb
