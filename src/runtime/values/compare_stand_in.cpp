@@ -1,6 +1,6 @@
-// The comparison of values as the tests need it while the runtime has no comparison of its
-// own yet; it steps aside by itself once the runtime's compare.cpp is there.
-#if !__has_include("runtime/values/compare.cpp")
+// The plain comparison of values (texts by the host page, numbers, dates, logicals), built
+// only while the evaluator's full comparison, compare.cpp beside this file, is absent.
+#if !__has_include("compare.cpp")
 
 #include "runtime/values/code_page.hpp"
 #include "runtime/values/compare.hpp"
