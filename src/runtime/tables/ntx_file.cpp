@@ -201,7 +201,7 @@ struct NtxFile::Impl final : ntx::PageStore {
   bool writable;
   bool shared;
   bool is_locked = false;
-  bool found_damaged = false;  ///< nothing more is written
+  std::string refused_because;  ///< why nothing more is written; empty while all is well
   std::uint64_t known_size = 0;
   std::uint64_t append_at = 0;  ///< where a new page goes
 
@@ -219,7 +219,7 @@ struct NtxFile::Impl final : ntx::PageStore {
   void release(const PagePtr& page) override;
   void touch(const PagePtr& page) override { changed.insert(page->offset); }
   [[noreturn]] void damaged(std::string_view what) override {
-    found_damaged = true;
+    refused_because = "damage was found";
     drop_cache();
     refuse(ErrorCode::Corruption, what, path());
   }
@@ -281,7 +281,7 @@ struct NtxFile::Impl final : ntx::PageStore {
     try {
       commit();
     } catch (...) {
-      found_damaged = true;
+      refused_because = "a write failed half-way through an update";
       drop_cache();
       throw;
     }
@@ -344,7 +344,7 @@ void NtxFile::Impl::release(const PagePtr& page) {
 }
 
 void NtxFile::Impl::check_update_allowed() {
-  if (found_damaged) refuse(ErrorCode::Corruption, "not written since damage was found", path());
+  if (!refused_because.empty()) refuse(ErrorCode::Corruption, "not written since " + refused_because, path());
   if (!writable) fail(index_error(ErrorCode::ReadOnly, WriteSubCode, "Index opened read-only", path()));
   if (shared && !is_locked) fail(index_error(ErrorCode::Unlocked, WriteSubCode, "Index not locked", path()));
 }
@@ -511,7 +511,7 @@ std::optional<NtxEntry> NtxFile::previous(const NtxEntry& from) {
 }
 
 void NtxFile::flush(bool to_disk) {
-  if (!impl_->writable || impl_->found_damaged) return;
+  if (!impl_->writable || !impl_->refused_because.empty()) return;
   impl_->write_header_fields();
   if (to_disk) sync_checked(*impl_->file);
 }

@@ -12,8 +12,10 @@
 //
 // A damaged file (impossible header, page offset outside the file or not on a page
 // boundary, a page cycle, an item count above the page's maximum, item offsets that are
-// not a permutation, keys out of order) raises a run-time error naming the file, and
-// nothing more is written to it. A failed write or flush is a Write error.
+// not a permutation, a step through the keys that goes backwards) raises a run-time error
+// naming the file, and nothing more is written to it. A failed write or flush is a Write
+// error that the handler may retry; an update whose writing stopped half-way leaves the
+// file refused for further updates (the table's writer rebuilds it).
 #pragma once
 
 #include <cstdint>
@@ -108,7 +110,8 @@ class NtxFile {
   /// before every operation themselves.
   void refresh();
 
-  /// The index lock, for writers in shared use; false when another holder has it.
+  /// The index lock, for writers in shared use; false when another holder has it (or the
+  /// file is open read-only). Taking it brings the cached pages up to date.
   bool lock();
   void unlock();
   bool locked() const;
