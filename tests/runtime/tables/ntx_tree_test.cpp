@@ -12,7 +12,20 @@
 namespace xb {
 namespace {
 
-using Model = std::set<std::pair<std::string, std::uint32_t>>;
+/// An order other than the bytes': the letters backwards, as a code page's weights could be.
+int backwards(std::string_view a, std::string_view b) { return b.compare(a); }
+
+struct ModelOrder {
+  KeyCollation collation;
+  int keys(std::string_view a, std::string_view b) const { return collation ? collation(a, b) : a.compare(b); }
+  bool operator()(const std::pair<std::string, std::uint32_t>& a,
+                  const std::pair<std::string, std::uint32_t>& b) const {
+    const int by_key = keys(a.first, b.first);
+    return by_key != 0 ? by_key < 0 : a.second < b.second;
+  }
+};
+
+using Model = std::set<std::pair<std::string, std::uint32_t>, ModelOrder>;
 
 std::vector<NtxEntry> model_entries(const Model& model) {
   std::vector<NtxEntry> entries;
@@ -41,7 +54,7 @@ class KeyMaker {
 std::optional<NtxEntry> model_seek(const Model& model, const std::string& prefix, bool soft) {
   for (const auto& [key, record] : model) {
     const std::string head = key.substr(0, prefix.size());
-    if (head < prefix) continue;
+    if (model.key_comp().keys(head, prefix) < 0) continue;
     if (!soft && head != prefix) return std::nullopt;
     return NtxEntry{key, record};
   }
@@ -52,6 +65,7 @@ struct RunShape {
   int key_size;  // 250 gives two items a page: deep trees, a split or merge on most updates
   int batches;
   int per_batch;
+  bool backwards = false;  // text keys through a collation that is not byte order
 };
 
 class NtxRandomRun : public ::testing::TestWithParam<RunShape> {
@@ -65,9 +79,10 @@ TEST_P(NtxRandomRun, AgreesWithModelAndKeepsTreeRules) {
   std::mt19937 random(20240611 + shape.key_size);
   KeyMaker keys(random, static_cast<std::size_t>(shape.key_size));
   const std::string path = folder.file("RUN.NTX");
-  auto index = NtxFile::create(path, "CODE", shape.key_size, 0, false, {});
+  const KeyCollation collation = shape.backwards ? KeyCollation(backwards) : KeyCollation();
+  auto index = NtxFile::create(path, "CODE", shape.key_size, 0, false, collation);
   ASSERT_NE(index, nullptr);
-  Model model;
+  Model model(ModelOrder{collation});
   std::vector<std::pair<std::string, std::uint32_t>> live;  // the model's entries, for picking
   std::uint32_t next_record = 1;
   std::size_t deepest = 0;
@@ -102,7 +117,7 @@ TEST_P(NtxRandomRun, AgreesWithModelAndKeepsTreeRules) {
         live.emplace_back(new_key, record);
       }
     }
-    const test::NtxWalk walk = test::walk_ntx(path);
+    const test::NtxWalk walk = test::walk_ntx(path, collation);
     ASSERT_EQ(walk.fault, "") << "batch " << batch;
     ASSERT_EQ(walk.entries, model_entries(model)) << "batch " << batch;
     deepest = std::max(deepest, walk.depth);
@@ -124,7 +139,7 @@ TEST_P(NtxRandomRun, AgreesWithModelAndKeepsTreeRules) {
     }
     if (batch % 5 == 4) {  // what was written is all there is: open the file afresh
       index.reset();
-      index = NtxFile::open(path, os::Access::ReadWrite, os::Share::Exclusive, {});
+      index = NtxFile::open(path, os::Access::ReadWrite, os::Share::Exclusive, collation);
       ASSERT_NE(index, nullptr);
     }
   }
@@ -138,8 +153,12 @@ TEST_P(NtxRandomRun, AgreesWithModelAndKeepsTreeRules) {
 }
 
 INSTANTIATE_TEST_SUITE_P(KeySizes, NtxRandomRun,
-                         ::testing::Values(RunShape{250, 24, 60}, RunShape{100, 20, 150}, RunShape{10, 16, 900}),
-                         [](const auto& info) { return "key" + std::to_string(info.param.key_size); });
+                         ::testing::Values(RunShape{250, 24, 60}, RunShape{100, 20, 150}, RunShape{10, 16, 900},
+                                           RunShape{100, 12, 150, true}),
+                         [](const auto& info) {
+                           return "key" + std::to_string(info.param.key_size) +
+                                  (info.param.backwards ? "backwards" : "");
+                         });
 
 }  // namespace
 }  // namespace xb
