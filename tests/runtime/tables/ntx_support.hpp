@@ -11,17 +11,9 @@
 #include "runtime/os/file.hpp"
 #include "runtime/tables/ntx_file.hpp"
 
+#include "support/temp_folder.hpp"
+
 namespace xb::test {
-
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  std::string file(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};
 
 /// What a walk over the whole tree found.
 struct NtxWalk {
