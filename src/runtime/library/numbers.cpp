@@ -1,5 +1,6 @@
 #include "runtime/library/numbers.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -31,7 +32,12 @@ struct StrLayout {
 };
 
 StrLayout str_layout(const Number& n, Opt<double> width, Opt<double> decimals, std::string_view operation) {
-  if (!width || *width < 1) return {n.width, n.decimals};
+  if (!width || *width < 1) {
+    if (!decimals) return {n.width, n.decimals};
+    const Number layout =
+        computed_number(n.value, static_cast<int>(std::clamp(*decimals, 0.0, double(kMaxLayoutDecimals))));
+    return {layout.width, layout.decimals};
+  }
   const auto columns = static_cast<int>(text_length(*width, operation));
   const int places = decimals && *decimals > 0 ? static_cast<int>(std::min(std::trunc(*decimals), double(columns))) : 0;
   return {columns, places};

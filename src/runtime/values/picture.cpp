@@ -162,6 +162,28 @@ Picture::NumberPlaces Picture::number_places() const {
   return places;
 }
 
+std::optional<char> Picture::accept(char place, char typed, Type type) const {
+  const CodePage& page = host_code_page();
+  const auto byte = static_cast<std::uint8_t>(typed);
+  const bool letter = page.alpha[byte];
+  const bool digit = is_digit(typed);
+  const bool sign = typed == '-' || typed == '+';
+  const char upper = static_cast<char>(page.upper[byte]);
+  const char shown = functions.upper ? upper : typed;
+  const auto only = [](bool allowed, char c) { return allowed ? std::optional<char>(c) : std::nullopt; };
+  if (functions.alphabetic && !letter) return std::nullopt;
+  switch (place) {
+    case '9': return only(digit || (type == Type::Number && sign), typed);
+    case '#': return only(digit || sign || typed == ' ', typed);
+    case 'A': return only(letter, shown);
+    case 'N': return only(letter || digit, shown);
+    case 'L': return only(std::string_view("TFYN").find(upper) != std::string_view::npos, upper);
+    case 'Y': return only(upper == 'Y' || upper == 'N', upper);
+    case '!': return upper;
+    default: return shown;  // X, and the places that only numbers have, take anything
+  }
+}
+
 std::string transform_text(std::string_view text, const Picture& picture) {
   const std::string source = picture.functions.upper ? host_code_page().to_upper(text) : std::string(text);
   if (picture.mask.empty()) return source;

@@ -8,6 +8,7 @@
 // typed) and "X" (DB after negative numbers) are different functions.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -50,6 +51,13 @@ struct Picture {
     bool point = false;
   };
   NumberPlaces number_places() const;
+
+  /// The character that typing `typed` puts at the template place `place` of a field of
+  /// this kind, or nullopt when the place refuses it: 9 digits (and signs in numbers),
+  /// # digits, signs and blanks, A letters, N letters and digits, L T F Y N, Y Y N, X and !
+  /// anything; ! and the function ! upper-case, L and Y too. The function A takes letters
+  /// only, whatever the place.
+  std::optional<char> accept(char place, char typed, Type type) const;
 };
 
 /// TRANSFORM: the value shown through the picture. NIL gives ""; a text, number, date or

@@ -115,5 +115,31 @@ TEST_F(TransformTest, Logicals) {
          {false, "LL", "F "}});
 }
 
+struct AcceptCase {
+  const char* picture;
+  char place;
+  char typed;
+  Type type;
+  std::optional<char> expected;
+};
+
+TEST_F(TransformTest, TemplatePlacesAcceptWhatTheyStandFor) {
+  const std::optional<char> refused;
+  const AcceptCase cases[] = {
+      {"", '9', '5', Type::Text, '5'},        {"", '9', '-', Type::Text, refused},
+      {"", '9', '-', Type::Number, '-'},      {"", '9', 'a', Type::Number, refused},
+      {"", '#', ' ', Type::Text, ' '},        {"", '#', 'x', Type::Text, refused},
+      {"", 'A', 'q', Type::Text, 'q'},        {"", 'A', '1', Type::Text, refused},
+      {"@!", 'A', 'q', Type::Text, 'Q'},      {"", 'N', '1', Type::Text, '1'},
+      {"", 'N', '.', Type::Text, refused},    {"", 'L', 'y', Type::Logical, 'Y'},
+      {"", 'L', 'x', Type::Logical, refused}, {"", 'Y', 't', Type::Logical, refused},
+      {"", 'Y', 'n', Type::Logical, 'N'},     {"", '!', 'q', Type::Text, 'Q'},
+      {"", 'X', '.', Type::Text, '.'},        {"@A", 'X', '.', Type::Text, refused},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Picture::parse(c.picture).accept(c.place, c.typed, c.type), c.expected)
+        << c.picture << " place " << c.place << " typed " << c.typed;
+}
+
 }  // namespace
 }  // namespace xb
