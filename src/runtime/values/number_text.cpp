@@ -14,6 +14,9 @@ namespace {
 constexpr std::size_t kFixedBufferSize = 512;
 /// The decimal digits from which rounding goes up.
 constexpr char kRoundUpDigit = '5';
+/// The significant decimal digits that a double holds; digits beyond are the noise of binary
+/// arithmetic (2.5 * 1.19 is 2.9749999999999996).
+constexpr std::size_t kSignificantDigits = 15;
 
 /// A magnitude as decimal digits; the first `point` of them are the integer part.
 struct Decimal {
@@ -21,7 +24,18 @@ struct Decimal {
   std::size_t point = 0;
 };
 
-/// The shortest decimal form that reads back as the same double.
+void round_at(Decimal& d, int decimals);
+
+/// Drops the noise beyond the significant digits, in the fraction only: integer digits
+/// are never changed.
+void drop_noise(Decimal& d) {
+  const std::size_t first = d.digits.find_first_not_of('0');
+  if (first == std::string::npos || first + kSignificantDigits < d.point) return;
+  round_at(d, static_cast<int>(first + kSignificantDigits) - static_cast<int>(d.point));
+}
+
+/// The decimal value that a double stands for: its shortest form that reads back as the
+/// same double, without the noise beyond its significant digits.
 Decimal decimal_of(double magnitude) {
   char buffer[kFixedBufferSize];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed);
@@ -31,6 +45,7 @@ Decimal decimal_of(double magnitude) {
   d.digits = std::string(text.substr(0, dot));
   d.point = d.digits.size();
   if (dot != std::string_view::npos) d.digits += text.substr(dot + 1);
+  drop_noise(d);
   return d;
 }
 

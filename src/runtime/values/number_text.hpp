@@ -1,9 +1,11 @@
 // Numbers as text: the default text form, STR, rounding and VAL.
 //
 // Amounts are rounded on their decimal value, not on the binary one: a double is first
-// written in its shortest decimal form (the digits that read back as the same double), and
-// that text is rounded half away from zero. So ROUND(1.005, 2) is 1.01, as the person who
-// typed 1.005 expects.
+// written in its shortest decimal form (the digits that read back as the same double), the
+// noise of binary arithmetic beyond its 15 significant digits is dropped, and that text is
+// rounded half away from zero. So ROUND(1.005, 2) is 1.01, as the person who typed 1.005
+// expects, and so is the tax of 2.50 at 19%: 2.5 * 1.19 is 2.9749999999999996 in binary,
+// 2.98 here.
 #pragma once
 
 #include <string>

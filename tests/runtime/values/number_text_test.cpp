@@ -17,10 +17,27 @@ struct RoundCase {
 TEST(NumberText, RoundsHalfAwayFromZeroOnTheDecimalValue) {
   const RoundCase cases[] = {
       {1.005, 2, 1.01},  // binary 1.00499999...: the typed amount rounds up
-      {2.675, 2, 2.68},  {-1.005, 2, -1.01}, {1.004999, 2, 1.0}, {0.5, 0, 1},
-      {-0.5, 0, -1},     {9.995, 2, 10.0},   {1234.5, -1, 1230}, {1250, -2, 1300},
-      {49, -2, 0},       {95, -1, 100},      {1e-20, 2, 0},      {123456789012.345, 2, 123456789012.35},
+      {2.675, 2, 2.68},
+      {-1.005, 2, -1.01},
+      {1.004999, 2, 1.0},
+      {0.5, 0, 1},
+      {-0.5, 0, -1},
+      {9.995, 2, 10.0},
+      {1234.5, -1, 1230},
+      {1250, -2, 1300},
+      {49, -2, 0},
+      {95, -1, 100},
+      {1e-20, 2, 0},
+      {123456789012.345, 2, 123456789012.35},
       {0.125, 5, 0.125},
+      // Products whose binary value falls just below the half: the tax is still exact.
+      {2.5 * 1.19, 2, 2.98},
+      {1.9 * 1.05, 2, 2.0},
+      {4.5 * 0.09, 2, 0.41},
+      {7.5 * 1.19, 2, 8.93},
+      // Integer digits are never noise.
+      {1234567890123456.0, 0, 1234567890123456.0},
+      {98765432109876543.0, -1, 98765432109876540.0},
   };
   for (const auto& c : cases)
     EXPECT_EQ(round_decimal(c.value, c.decimals), c.expected) << c.value << " at " << c.decimals;
@@ -37,6 +54,9 @@ struct StrCase {
 TEST(NumberText, WritesRightAlignedWithAsterisksWhenItDoesNotFit) {
   const StrCase cases[] = {
       {1.005, 10, 2, "      1.01"},
+      {2.5 * 1.19, 6, 2, "  2.98"},
+      {0.1 + 0.2, 19, 17, "0.30000000000000000"},
+      {1234567890123456.0, 16, 0, "1234567890123456"},
       {-0.001, 6, 2, "  0.00"},
       {-12.5, 6, 1, " -12.5"},
       {3.14159, 8, 0, "       3"},
