@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <random>
 #include <set>
 
 namespace xb::test {
@@ -100,17 +99,6 @@ class Walker {
 };
 
 }  // namespace
-
-TempFolder::TempFolder() {
-  static std::mt19937_64 names(std::random_device{}());
-  path_ = std::filesystem::temp_directory_path() / ("ntx-test-" + std::to_string(names()));
-  std::filesystem::create_directories(path_);
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
 
 NtxWalk walk_ntx(const std::string& path, const KeyCollation& collation) {
   const std::vector<std::uint8_t> bytes = read_bytes(path);
