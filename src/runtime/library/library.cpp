@@ -9,7 +9,7 @@ namespace xb {
 void register_standard_library(FunctionTable& table) {
   register_files(table);
   register_memo_lines(table);
+  register_tables(table);
 }
-void register_standard_library(FunctionTable& table) { register_tables(table); }
 
 }  // namespace xb
