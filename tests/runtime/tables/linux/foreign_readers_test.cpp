@@ -2,7 +2,7 @@
 // programs write must read here.
 #include <gtest/gtest.h>
 
-#include "table_fixture.hpp"
+#include "runtime/tables/table_fixture.hpp"
 
 namespace xb::testing {
 namespace {
