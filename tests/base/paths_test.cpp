@@ -194,7 +194,7 @@ TEST_F(PathsTest, AnInvalidNormalFormEndsTheProgramAsAProgrammingError) {
 }
 
 TEST_F(PathsTest, ExpandsALeadingEnvironmentVariable) {
-  xb::os::set_environment("QKIT_TEST_DATE", "D:\\BAZE  ");
+  xb::os::set_environment("QKIT_TEST_DATE", "D:\\BAZE  ");  // QKIT_TEST_UNSET is never set
   struct Case {
     const char* path;
     const char* result;

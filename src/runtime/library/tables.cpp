@@ -307,7 +307,7 @@ void DBCOMMIT() {
   if (DbfArea* table = required_table("DBCOMMIT")) table->commit(true);
 }
 void DBCOMMITALL() {
-  for (int number = 1, last = tables().lowest_unused(); number <= last || tables().area(number); ++number)
+  for (int number : tables().used())
     if (DbfArea* table = table_in(tables().area(number))) table->commit(true);
 }
 

@@ -75,7 +75,7 @@ Value DbfArea::get_field(int position) {
       std::string_view(buffer_).substr(static_cast<std::size_t>(field.offset), static_cast<std::size_t>(field.width));
   if (field.type != 'M') return decode_field(field, bytes);
   const auto block = memo_block(bytes);
-  if (!block || !memo_) return raise_error(corruption(path(), "memo pointer of " + field.name));
+  if (!block || !memo_) fail_corrupt(path(), "memo pointer of " + field.name);
   if (*block == 0 || eof_) return Value::memo("");
   return Value::memo(memo_->read(*block));
 }

@@ -35,6 +35,12 @@ int Tables::lowest_unused() const {
   return number;
 }
 
+std::vector<int> Tables::used() const {
+  std::vector<int> numbers;
+  for (const auto& [number, area] : areas_) numbers.push_back(number);
+  return numbers;
+}
+
 void Tables::install(int number, std::unique_ptr<WorkArea> area) { areas_[number] = std::move(area); }
 
 std::unique_ptr<WorkArea> Tables::remove(int number) {

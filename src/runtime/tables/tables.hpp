@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "runtime/tables/work_area.hpp"
 
@@ -34,6 +35,8 @@ class Tables {
   WorkArea* area(int number);
   /// The lowest work-area number with nothing open in it.
   int lowest_unused() const;
+  /// The numbers of the areas with a table open, ascending.
+  std::vector<int> used() const;
 
   /// Puts an opened table into a work area; what was open there must be closed first.
   void install(int number, std::unique_ptr<WorkArea> area);
