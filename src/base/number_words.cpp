@@ -5,9 +5,9 @@
 #include <charconv>
 #include <cmath>
 
-#include "base/number_text.hpp"
 #include "base/quit.hpp"
 #include "runtime/runtime.hpp"
+#include "runtime/values/number_text.hpp"
 #include "runtime/values/text.hpp"
 
 namespace qkit {
@@ -86,7 +86,7 @@ int effective_width(double width) { return width >= kMinimumWidth ? static_cast<
 
 /// The integer text of a number in its default text form, or of a text up to its first ".".
 std::string integer_text(const xb::Value& v) {
-  const std::string text = v.is_number() ? default_text(v) : v.text();
+  const std::string text = v.is_number() ? xb::fixed_text(v.num(), v.number_layout().decimals) : v.text();
   return text.substr(0, text.find('.'));
 }
 
@@ -157,7 +157,8 @@ std::string Q_MONLITERE(xb::Value amount, xb::TextOrEmpty currency, xb::NumberOr
   const std::string subunit = lei ? "bani" : "";
   const int w = effective_width(*width);
 
-  const std::string text = amount.is_number() ? default_text(amount) : amount.text();
+  const std::string text =
+      amount.is_number() ? xb::fixed_text(amount.num(), amount.number_layout().decimals) : amount.text();
   const std::size_t point = text.find('.');
   std::string integer = text.substr(0, point);
   int hundredths = 0;
@@ -165,7 +166,7 @@ std::string Q_MONLITERE(xb::Value amount, xb::TextOrEmpty currency, xb::NumberOr
     const std::string fraction_text = "0" + text.substr(point);
     double fraction = 0;
     std::from_chars(fraction_text.data(), fraction_text.data() + fraction_text.size(), fraction);
-    hundredths = static_cast<int>(round_half_away(round_half_away(fraction, 2) * kFractionScale, 0));
+    hundredths = static_cast<int>(xb::round_decimal(xb::round_decimal(fraction, 2) * kFractionScale, 0));
   }
   // A fraction that rounds to a whole unit is carried into the integer part.
   if (hundredths >= kFractionScale) {

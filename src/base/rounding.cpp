@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/number_text.hpp"
 #include "runtime/runtime.hpp"
+#include "runtime/values/number_text.hpp"
 
 namespace qkit {
 
@@ -22,41 +22,44 @@ std::string exchange_point_and_comma(std::string text) {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
+/// A result with the layout of a computed number of that many decimals.
+xb::Value computed(double n, int decimals) { return xb::Value(xb::computed_number(n, decimals)); }
+
 }  // namespace
 
 std::string str_zero(double n, int width, int decimals) {
-  std::string text = str_text(n, width, decimals);
+  std::string text = xb::number_text(n, width, decimals);
   std::replace(text.begin(), text.end(), ' ', '0');
   return text;
 }
 
 xb::Value DROUND(double n, xb::Opt<int> decimals) {
   const int d = decimals.value_or(0);
-  double r = round_half_away(n, d);
+  double r = xb::round_decimal(n, d);
   if (n < 0 && r < n) r += unit_at(d);
   if (n > 0 && r > n) r -= unit_at(d);
-  return number_value(round_half_away(r, d), d);
+  return computed(xb::round_decimal(r, d), d);
 }
 
 xb::Value UROUND(double n, xb::Opt<int> decimals) {
   const int d = decimals.value_or(0);
-  double r = round_half_away(n, d);
+  double r = xb::round_decimal(n, d);
   if (n < 0 && r > n) r -= unit_at(d);
   if (n > 0 && r < n) r += unit_at(d);
-  return number_value(round_half_away(r, d), d);
+  return computed(xb::round_decimal(r, d), d);
 }
 
 xb::Value OROUND(double n) {
-  if (round_half_away(n, kQuantityCheckDecimals) <= 0) return number_value(0, 0);
-  return number_value(std::max(1.0, round_half_away(n, 0)), 0);
+  if (xb::round_decimal(n, kQuantityCheckDecimals) <= 0) return computed(0, 0);
+  return computed(std::max(1.0, xb::round_decimal(n, 0)), 0);
 }
 
 xb::Value Q_DIV(double a, double b, xb::Opt<int> decimals) {
-  const double divisor = decimals ? round_half_away(b, *decimals) : b;
-  if (divisor == 0) return number_value(0, decimals.value_or(0));
+  const double divisor = decimals ? xb::round_decimal(b, *decimals) : b;
+  if (divisor == 0) return computed(0, decimals.value_or(0));
   const double quotient = a / divisor;
   if (!decimals) return xb::Value(quotient);
-  return number_value(round_half_away(quotient, *decimals), *decimals);
+  return computed(xb::round_decimal(quotient, *decimals), *decimals);
 }
 
 std::string STR0(double n, xb::Opt<int> width, xb::Opt<int> decimals) {
@@ -67,16 +70,16 @@ xb::Value Q_REPARTN(xb::Opt<double> total, xb::ArrayPtr weights, double factor, 
   const int d = decimals.value_or(0);
   std::vector<double> shares;
   for (const xb::Value& weight : weights->items)
-    shares.push_back(round_half_away((weight.is_number() ? weight.num() : 0) * factor, d));
+    shares.push_back(xb::round_decimal((weight.is_number() ? weight.num() : 0) * factor, d));
   if (total && !shares.empty()) {
     double difference = *total;
-    for (double share : shares) difference = round_half_away(difference - share, d);
+    for (double share : shares) difference = xb::round_decimal(difference - share, d);
     const auto largest =
         std::max_element(shares.begin(), shares.end(), [](double a, double b) { return std::fabs(a) < std::fabs(b); });
-    *largest = round_half_away(*largest + difference, d);
+    *largest = xb::round_decimal(*largest + difference, d);
   }
   std::vector<xb::Value> items;
-  for (double share : shares) items.push_back(number_value(share, d));
+  for (double share : shares) items.push_back(computed(share, d));
   return xb::Value::array(std::move(items));
 }
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "base/dates.hpp"
-#include "base/number_text.hpp"
 #include "runtime/runtime.hpp"
+#include "runtime/values/date_text.hpp"
+#include "runtime/values/number_text.hpp"
 #include "runtime/values/text.hpp"
 
 namespace qkit {
@@ -24,8 +24,8 @@ std::size_t columns(int width) { return static_cast<std::size_t>(std::max(width,
 /// The text of a value as the pad functions show it.
 std::string shown_text(const xb::Value& v) {
   if (v.is_text()) return v.text();
-  if (v.is_number()) return str_text(v.num(), v.number_layout().width, v.number_layout().decimals);
-  if (v.is_date()) return system_date_text(v.date());
+  if (v.is_number()) return xb::number_text(v.num(), v.number_layout().width, v.number_layout().decimals);
+  if (v.is_date()) return xb::date_text(v.date());
   if (v.is_logical()) return v.logical() ? "T" : "F";
   return {};
 }

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "base/number_text.hpp"
 #include "base/quit.hpp"
 #include "runtime/runtime.hpp"
+#include "runtime/values/number_text.hpp"
 #include "runtime/values/text.hpp"
 
 namespace qkit {
@@ -41,7 +41,7 @@ std::string converted(const std::string& value) {
   const std::string first_line(xb::trim_right(value.substr(0, value.find(kLineEnd))));
   const std::string body = first_line.substr(kLegacyMark.size());
   const std::size_t start = kHeader.size() + kEntryLength + 1;
-  return std::string(kHeader) + std::string(kLegacyMark) + str_text(static_cast<double>(start), kStartWidth, 0) +
+  return std::string(kHeader) + std::string(kLegacyMark) + xb::number_text(static_cast<double>(start), kStartWidth, 0) +
          std::string(kChecksum) + std::string(kLineEnd) + body;
 }
 
@@ -91,7 +91,7 @@ std::string written(const std::vector<Section>& sections) {
   std::string value(kHeader);
   std::size_t position = directory + 1;
   for (const Section& s : sections) {
-    value += s.name + str_text(static_cast<double>(position), kStartWidth, 0) + s.check + std::string(kLineEnd);
+    value += s.name + xb::number_text(static_cast<double>(position), kStartWidth, 0) + s.check + std::string(kLineEnd);
     position += s.body.size();
   }
   for (const Section& s : sections) value += s.body;

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "base/number_text.hpp"
 #include "runtime/runtime.hpp"
+#include "runtime/values/number_text.hpp"
 
 namespace qkit {
 namespace {
@@ -23,10 +23,10 @@ TEST_F(RoundingTest, RoundsTheDecimalValueHalfAwayFromZero) {
   };
   const Case cases[] = {{1.005, 2, 1.01}, {-1.005, 2, -1.01}, {2.675, 2, 2.68}, {0.125, 2, 0.13}, {1234.5, 0, 1235},
                         {1250, -2, 1300}, {49, -2, 0},        {9.995, 2, 10},   {0.0004, 3, 0},   {7, 2, 7}};
-  for (const Case& c : cases) EXPECT_EQ(round_half_away(c.n, c.decimals), c.result) << c.n;
-  EXPECT_EQ(str_text(1.005, 6, 2), "  1.01");
-  EXPECT_EQ(str_text(-0.001, 5, 2), " 0.00");
-  EXPECT_EQ(str_text(12345, 3, 0), "***");
+  for (const Case& c : cases) EXPECT_EQ(xb::round_decimal(c.n, c.decimals), c.result) << c.n;
+  EXPECT_EQ(xb::number_text(1.005, 6, 2), "  1.01");
+  EXPECT_EQ(xb::number_text(-0.001, 5, 2), " 0.00");
+  EXPECT_EQ(xb::number_text(12345, 3, 0), "***");
 }
 
 TEST_F(RoundingTest, DirectedRoundingNeverMovesTheWrongWay) {
@@ -88,6 +88,11 @@ TEST_F(RoundingTest, CountsDocumentNumbersUp) {
   for (const auto& [number, next] : cases)
     EXPECT_EQ(xb::call_function("Q_INCNRDOC", {Value(number)}).text(), next) << number;
   EXPECT_EQ(xb::call_function("Q_INCNRDOC", {Value(7)}).num(), 7);
+}
+
+TEST_F(RoundingTest, PicturesReadTheRomanianWayThroughTheRuntimesFormatter) {
+  EXPECT_EQ(xb::call_function("Q_TRANSFORM", {Value(1234.5), Value("999.999,99")}).text(), "  1.234,50");
+  EXPECT_EQ(xb::call_function("Q_TRANSFORM", {Value(-7.25), Value("@Z 99,9")}).text(), "-7,3");
 }
 
 TEST_F(RoundingTest, PicturesReadTheRomanianWay) {
