@@ -13,7 +13,7 @@ inline constexpr std::size_t kMaxExpressionLength = 1 << 20;
 /// Deepest nesting of macros expanding macros.
 inline constexpr int kMaxMacroDepth = 64;
 /// Deepest call stack that a block or function call may still open a frame on.
-inline constexpr std::size_t kMaxCallDepth = 400;
+inline constexpr std::size_t kMaxCallDepth = 1000;
 /// Longest text that an operator may build.
 inline constexpr std::size_t kMaxTextLength = std::size_t{64} << 20;
 
