@@ -51,18 +51,6 @@ Value no_table(const Context& cx, std::string_view field) {
 /// Assignments are side effects, which TYPE() never runs.
 void refuse_in_probe(const Context& cx) { stop_if_probing(cx, ProbeStop::Indeterminate); }
 
-/// Keeps a work area selected for its lifetime, then selects the previous one again.
-class SelectedArea {
- public:
-  explicit SelectedArea(int number) : saved_(rt().tables().selected()) { rt().tables().select(number); }
-  ~SelectedArea() { rt().tables().select(saved_); }
-  SelectedArea(const SelectedArea&) = delete;
-  SelectedArea& operator=(const SelectedArea&) = delete;
-
- private:
-  int saved_;
-};
-
 /// A memory variable's cell, declared private in the innermost frame when none is visible.
 Cell visible_or_new(Symbol* symbol) {
   if (const Cell& cell = symbol->visible()) return cell;

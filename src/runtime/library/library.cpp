@@ -1,9 +1,23 @@
 #include "runtime/library/library.hpp"
 
+// One line a topic, in both lists (the file merges as a union of lines).
+#include "runtime/library/arrays.hpp"
 #include "runtime/library/evaluation.hpp"
+#include "runtime/library/files.hpp"
+#include "runtime/library/hashes.hpp"
+#include "runtime/library/memo_lines.hpp"
+#include "runtime/library/regex.hpp"
 
 namespace xb {
 
-void register_standard_library(FunctionTable& table) { register_evaluation(table); }
+void register_standard_library(FunctionTable& table) {
+  register_arrays(table);
+  register_evaluation(table);
+  register_files(table);
+  register_hashes(table);
+  register_memo_lines(table);
+  register_regex(table);
+  register_tables(table);
+}
 
 }  // namespace xb
