@@ -49,6 +49,11 @@ void Runtime::set_clock(std::unique_ptr<os::Clock> clock) { clock_ = std::move(c
 
 Tables& Runtime::tables() { return *tables_; }
 
+std::size_t Runtime::next_state_slot() {
+  static std::size_t slots = 0;
+  return slots++;
+}
+
 Runtime& rt() { return *current_runtime; }
 
 FunctionFrame::FunctionFrame(std::string_view name, int line) {

@@ -74,18 +74,23 @@ Value operand_error(UnaryOp op, const Value& a) {
   return raise_error(std::move(e));
 }
 
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9, 1e10,
+                                   1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20};
+constexpr int kLargestPower = static_cast<int>(std::size(kPowersOfTen)) - 1;
+
+/// The columns that the value needs before the point, its sign included.
 int digits_before_point(double value) {
-  static constexpr double kPowersOfTen[] = {1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10,
-                                            1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20};
   const double magnitude = std::fabs(value);
   int digits = 1;
-  for (double power : kPowersOfTen) {
-    if (magnitude < power) break;
-    ++digits;
-  }
-  if (digits > static_cast<int>(std::size(kPowersOfTen)) && std::isfinite(magnitude))
+  while (digits <= kLargestPower && magnitude >= kPowersOfTen[digits]) ++digits;
+  if (digits > kLargestPower && std::isfinite(magnitude))
     digits = static_cast<int>(std::floor(std::log10(magnitude))) + 1;
   return digits + (value < 0 ? 1 : 0);
+}
+
+/// Whether the value fits in that many places before the point (a sign included).
+bool fits(double value, int places) {
+  return places > kLargestPower || std::fabs(value) < kPowersOfTen[std::max(places - 1, 0)];
 }
 
 Value text_too_long(BinaryOp op) {
@@ -163,6 +168,7 @@ Value add_or_subtract(BinaryOp op, const Value& a, const Value& b) {
 
 /// "=" between any two values: NIL equals only NIL; texts by the exact setting.
 Value equal(BinaryOp op, const Value& a, const Value& b) {
+  if (a.is_number() && b.is_number()) return a.num() == b.num();
   if (a.is_nil() || b.is_nil()) return a.is_nil() == b.is_nil();
   const auto order = compare(a, b, rt().settings.exact);
   if (!order) return operand_error(op, a, b);
@@ -181,7 +187,8 @@ Value not_equal(const Value& a, const Value& b) {
 }
 
 Value order(BinaryOp op, const Value& a, const Value& b) {
-  const auto order = compare(a, b, rt().settings.exact);
+  const auto order = a.is_number() && b.is_number() ? std::optional<int>((a.num() > b.num()) - (a.num() < b.num()))
+                                                    : compare(a, b, rt().settings.exact);
   if (!order) return operand_error(op, a, b);
   switch (op) {
     case BinaryOp::Less: return *order < 0;
@@ -204,7 +211,8 @@ int integer_places(const Number& n) { return n.width - (n.decimals > 0 ? n.decim
 
 Value computed_number(double value, int places, int decimals) {
   decimals = std::clamp(decimals, 0, kMaxNumberWidth / 2);
-  places = std::clamp(std::max(places, digits_before_point(value)), 1, kMaxNumberWidth / 2);
+  if (!fits(value, places)) places = std::max(places, digits_before_point(value));
+  places = std::clamp(places, 1, kMaxNumberWidth / 2);
   return Value::number(value, places + (decimals > 0 ? decimals + kPointColumn : 0), decimals);
 }
 

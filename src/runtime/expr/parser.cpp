@@ -236,8 +236,7 @@ class Parser {
 
   static NodePtr number_literal(const Token& token) {
     const int places = std::max(kLiteralIntegerPlaces, token.integer_digits);
-    const int width = places + (token.decimals > 0 ? token.decimals + 1 : 0);
-    return std::make_unique<LiteralNode>(Value::number(token.number, width, token.decimals));
+    return std::make_unique<LiteralNode>(computed_number(token.number, places, token.decimals));
   }
 
   /// The inside of "( ... )", the "(" taken: one expression or a list.
