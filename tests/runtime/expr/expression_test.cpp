@@ -7,6 +7,26 @@ namespace {
 
 double LATER(double n) { return n + 1; }
 
+/// An object with one member, TOTAL, and one method, ADD(n), which gives the new total.
+class Tally : public ObjectData {
+ public:
+  std::string class_name() const override { return "TALLY"; }
+  Value get(std::string_view member) override { return member == "TOTAL" ? Value(total_) : ObjectData::get(member); }
+  void set(std::string_view member, Value value) override {
+    if (member != "TOTAL") return ObjectData::set(member, std::move(value));
+    total_ = value.num();
+  }
+  Value call(std::string_view method, Args args) override {
+    if (method != "ADD") return ObjectData::call(method, args);
+    for (const Value& a : args) total_ += a.deref().num();
+    return total_;
+  }
+  bool has(std::string_view name) const override { return name == "TOTAL" || name == "ADD"; }
+
+ private:
+  double total_ = 0;
+};
+
 struct Case {
   const char* text;
   Value expected;
@@ -149,6 +169,24 @@ TEST_F(ExpressionTest, ArraysHashesAndSubscripts) {
   EXPECT_EQ(h.hash_ptr()->get(Value("n"))->num(), 2);
 }
 
+TEST_F(ExpressionTest, ObjectsAnswerMembersAndMethods) {
+  runtime.variables.declare_public("T", Value(ObjectPtr(std::make_shared<Tally>())));
+  expect_cases({
+      {"t:total", 0},
+      {"t:Total := 5", 5},
+      {"t:TOTAL += 2", 7},
+      {"t:TOTAL++", 7},
+      {"t:add(1, 2)", 11},
+      {"t:ADD()", 11},
+  });
+  record_errors(Value("substitute"));
+  EXPECT_EQ(evaluate("t:MISSING").text(), "substitute");
+  EXPECT_EQ(evaluate("t:NOMETHOD(1)").text(), "substitute");
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_EQ(errors[0].operation, "TALLY:MISSING");
+  EXPECT_EQ(errors[1].code, ErrorCode::NoMethod);
+}
+
 TEST_F(ExpressionTest, AssignmentsAndIncrements) {
   expect_cases({
       {"x := 5", 5},
@@ -241,6 +279,8 @@ TEST_F(ExpressionTest, BlocksCompiledFromTextsAndTheirSource) {
   const BlockPtr key = compile_block("NAME + '!'");
   EXPECT_EQ(key->call({}).text(), "Ana!");
   EXPECT_THROW(compile_block("NAME +"), UnhandledError);
+  // The table engine compiles its keys and filters here.
+  EXPECT_EQ(runtime.tables().compile("NAME")->call({}).text(), "Ana");
 }
 
 TEST_F(ExpressionTest, ReferencesReachTheVariable) {
