@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "runtime/expr/limits.hpp"
@@ -33,7 +34,6 @@ constexpr int kSubCodePower = 1088;
 constexpr int kSubCodeContains = 1109;
 constexpr int kSubCodeModuloByZero = 1341;
 constexpr int kSubCodeStringOverflow = 1209;
-constexpr int kSubCodeDateRange = 1081;
 
 /// Columns of the decimal point, when a number shows decimals.
 constexpr int kPointColumn = 1;
@@ -124,11 +124,7 @@ Value concatenate(BinaryOp op, const Value& a, const Value& b) {
 
 Value shift_date(BinaryOp op, Date date, double days, const Value& a, const Value& b) {
   const double shifted = static_cast<double>(date.julian()) + (op == BinaryOp::Add ? 1 : -1) * std::trunc(days);
-  if (!std::isfinite(shifted) || shifted < 0 || shifted > kMaxJulianDay) {
-    ErrorInfo e = ErrorInfo::argument(operator_symbol(op), {a, b});
-    e.sub_code = kSubCodeDateRange;
-    return raise_error(std::move(e));
-  }
+  if (!std::isfinite(shifted) || shifted < 0 || shifted > kMaxJulianDay) return operand_error(op, a, b);
   return Value(Date::from_julian(static_cast<std::int32_t>(shifted)));
 }
 
