@@ -87,6 +87,28 @@ Value no_member(const Context& cx, const Value& target, std::string_view member)
   return raise_error(ErrorInfo::no_member(kind_name(target), member));
 }
 
+/// "target:member" of an object or a hash; the error handler's answer when there is none.
+Value read_member(const Context& cx, const Value& target, const std::string& member) {
+  if (target.is_object()) return target.object_ptr()->get(member);
+  if (target.is_hash()) {
+    if (const Value* found = hash_member(*target.hash_ptr(), member)) return *found;
+  }
+  return no_member(cx, target, member);
+}
+
+/// "target:member := value"; a hash without the member gains it under the upper-case name.
+void write_member(const Context& cx, const Value& target, const std::string& member, Value value) {
+  if (target.is_object()) return target.object_ptr()->set(member, std::move(value));
+  if (!target.is_hash()) {
+    no_member(cx, target, "_" + member);
+    return;
+  }
+  if (Value* found = hash_member(*target.hash_ptr(), member))
+    *found = std::move(value);
+  else
+    target.hash_ptr()->pairs.emplace_back(Value(member), std::move(value));
+}
+
 }  // namespace
 
 void eval_arguments(Context& cx, const std::vector<NodePtr>& args, Value* out) {
@@ -146,46 +168,22 @@ Value IndexNode::modify(Context& cx, const Modifier& modifier, Value* old) const
   return updated;
 }
 
-Value MemberNode::eval(Context& cx) const {
-  const Value target = object_->eval(cx).deref();
-  if (target.is_object()) return target.object_ptr()->get(member_);
-  if (target.is_hash()) {
-    if (const Value* found = hash_member(*target.hash_ptr(), member_)) return *found;
-  }
-  return no_member(cx, target, member_);
-}
+Value MemberNode::eval(Context& cx) const { return read_member(cx, object_->eval(cx).deref(), member_); }
 
 void MemberNode::assign(Context& cx, Value value) const {
   stop_if_probing(cx, ProbeStop::Indeterminate);
-  const Value target = object_->eval(cx).deref();
-  if (target.is_object()) return target.object_ptr()->set(member_, std::move(value));
-  if (!target.is_hash()) {
-    no_member(cx, target, "_" + member_);
-    return;
-  }
-  if (Value* found = hash_member(*target.hash_ptr(), member_))
-    *found = std::move(value);
-  else
-    target.hash_ptr()->pairs.emplace_back(Value(member_), std::move(value));
+  write_member(cx, object_->eval(cx).deref(), member_, std::move(value));
 }
 
 Value MemberNode::modify(Context& cx, const Modifier& modifier, Value* old) const {
   stop_if_probing(cx, ProbeStop::Indeterminate);
   const Value target = object_->eval(cx).deref();
-  Value current;
-  if (target.is_object()) {
-    current = target.object_ptr()->get(member_);
-  } else if (const Value* found = target.is_hash() ? hash_member(*target.hash_ptr(), member_) : nullptr) {
-    current = *found;
-  } else {
+  if (!target.is_object() && !(target.is_hash() && hash_member(*target.hash_ptr(), member_)))
     return no_member(cx, target, member_);
-  }
+  const Value current = read_member(cx, target, member_);
   if (old) *old = current;
   Value updated = modifier.apply(current);
-  if (target.is_object())
-    target.object_ptr()->set(member_, updated);
-  else if (Value* found = hash_member(*target.hash_ptr(), member_))
-    *found = updated;
+  write_member(cx, target, member_, updated);
   return updated;
 }
 

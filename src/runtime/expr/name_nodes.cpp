@@ -120,10 +120,10 @@ Value MemvarNode::reference(Context& cx) const {
   return Value::reference(visible_or_new(symbol_));
 }
 
-Value& ParamNode::slot(const Context& cx) const {
+Env& ParamNode::env(const Context& cx) const {
   Env* env = cx.env;
   for (int i = 0; i < depth_; ++i) env = env->parent.get();
-  return env->params[index_];
+  return *env;
 }
 
 void ParamNode::assign(Context& cx, Value value) const {
@@ -133,20 +133,19 @@ void ParamNode::assign(Context& cx, Value value) const {
 
 Value ParamNode::modify(Context& cx, const Modifier& modifier, Value* old) const {
   refuse_in_probe(cx);
-  Value& target = slot(cx).deref();
-  if (old) *old = target;
-  Value updated = modifier.apply(target);
+  const Value current = slot(cx).deref();
+  if (old) *old = current;
+  Value updated = modifier.apply(current);
   slot(cx).deref() = updated;
   return updated;
 }
 
 Value ParamNode::reference(Context& cx) const {
-  Value& target = slot(cx);
+  Env& call = env(cx);
+  Value& target = call.params[index_];
   if (target.is_reference()) return target;
-  Env* env = cx.env;
-  for (int i = 0; i < depth_; ++i) env = env->parent.get();
   // The cell shares the ownership of the whole call's parameters.
-  return Value::reference(Cell(env->shared_from_this(), &target));
+  return Value::reference(Cell(call.shared_from_this(), &target));
 }
 
 AreaRef AreaRef::named(std::string alias) {

@@ -55,7 +55,9 @@ class ParamNode : public Node {
   Value reference(Context& cx) const override;
 
  private:
-  Value& slot(const Context& cx) const;
+  /// The call of the block that declares the parameter.
+  Env& env(const Context& cx) const;
+  Value& slot(const Context& cx) const { return env(cx).params[index_]; }
   int depth_;
   std::size_t index_;
 };
