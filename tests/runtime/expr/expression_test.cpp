@@ -73,6 +73,12 @@ TEST_F(ExpressionTest, OperatorsFollowXbaseRules) {
   });
 }
 
+TEST_F(ExpressionTest, TextsAreBytesWithNulAllowed) {
+  using namespace std::string_literals;
+  EXPECT_TRUE(evaluate("'a\0b' + \"c\" == 'a\0bc'"s).logical());
+  EXPECT_EQ(evaluate("'a\0b' + 'c'"s).text(), "a\0bc"s);
+}
+
 TEST_F(ExpressionTest, PrefixComparisonDependsOnTheExactSetting) {
   const std::vector<Case> off = {
       {"'abc' = 'ab'", true},   {"'ab' = 'abc'", false},  {"'abc' = ''", true},     {"'abc' == 'ab'", false},
