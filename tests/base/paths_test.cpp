@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/os/environment.hpp"
-
-#include <cstdlib>
+#include <filesystem>
 
 #include "base/end_capture.hpp"
+#include "runtime/os/environment.hpp"
 #include "runtime/runtime.hpp"
 
 namespace qkit {
@@ -181,6 +180,9 @@ TEST_F(PathsTest, MakesPathsAbsoluteAndCollapsesParents) {
   }
   // A network path stays as it is; on Linux it is not a valid path.
   EXPECT_EQ(absolute_path(kLinux, "//srv/x", linux_home), "//srv/x");
+  // The script function reads the process's current folder.
+  const std::string here = std::filesystem::current_path().string();
+  EXPECT_EQ(xb::call_function("Q_ABSPATH", {xb::Value("x")}).text(), (here == "/" ? "" : here) + "/x");
 }
 
 TEST_F(PathsTest, AnInvalidNormalFormEndsTheProgramAsAProgrammingError) {

@@ -2,10 +2,21 @@
 // programs write must read here.
 #include <gtest/gtest.h>
 
-#include "table_fixture.hpp"
+#include "../table_fixture.hpp"
 
 namespace xb::testing {
 namespace {
+
+/// Runs a command line and gives what it wrote to its standard output.
+std::string run(const std::string& command) {
+  std::string output;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+    ::pclose(pipe);
+  }
+  return output;
+}
 
 /// Prints every record (deleted ones too) as name=value lines, then the count of deleted ones;
 /// a long text shows as its length, its first and its last characters; None shows empty.
@@ -47,7 +58,7 @@ class ForeignReaders : public TableTest {
 
 TEST_F(ForeignReaders, DbfreadReadsOurTablesWithDbtAndFptMemos) {
   const std::string long_note = std::string(1500, 'x') + "\r\nend";
-  for (const char* driver : {"DBFNTX", "DBFCDX"}) {
+  for (const char* driver : {"DBT", "FPT"}) {
     SCOPED_TRACE(driver);
     create_sample(driver);
     add("Ovaz", 12.5, Date::from_ymd(2024, 3, 15), true, long_note);
