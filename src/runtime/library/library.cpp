@@ -2,6 +2,6 @@
 
 namespace xb {
 
-void register_standard_library(FunctionTable& table) { (void)table; }
+void register_standard_library(FunctionTable& table) { register_screen(table); }
 
 }  // namespace xb
