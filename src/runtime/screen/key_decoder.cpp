@@ -201,7 +201,9 @@ DecodedInput decode_csi(std::string_view bytes, bool complete) {
     return ignored(body + 2);
   }
   std::size_t end = body;
-  while (end < bytes.size() && (static_cast<unsigned char>(bytes[end]) < 0x40 || bytes[end] > 0x7E)) {
+  // rxvt ends shifted keys with "$", which is otherwise an intermediate byte.
+  while (end < bytes.size() && bytes[end] != '$' &&
+         (static_cast<unsigned char>(bytes[end]) < 0x40 || bytes[end] > 0x7E)) {
     if (static_cast<unsigned char>(bytes[end]) < first_printable) return ignored(end);  // broken off
     ++end;
   }

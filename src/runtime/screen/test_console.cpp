@@ -60,7 +60,8 @@ std::string TestConsole::text() const {
     if (row) all += '\n';
     all += row_text(row);
   }
-  return without_trailing_blanks(all);
+  while (!all.empty() && all.back() == '\n') all.pop_back();
+  return all;
 }
 
 void TestConsole::present(const CellBuffer& screen, Cursor cursor) {

@@ -38,7 +38,8 @@ class TestConsole : public Console {
   bool script_used_up() const { return script_.empty(); }
 
   // What was shown.
-  /// The shown screen, rows joined by "\n", each row's trailing blanks removed.
+  /// The shown screen, rows joined by "\n", each row's trailing blanks and the empty rows
+  /// at the bottom removed.
   std::string text() const;
   /// One shown row, bytes as they are, trailing blanks removed.
   std::string row_text(int row) const;
