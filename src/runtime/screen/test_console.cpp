@@ -1,5 +1,7 @@
 #include "runtime/screen/test_console.hpp"
 
+#include <algorithm>
+
 #include "runtime/os/clock.hpp"
 #include "runtime/runtime.hpp"
 #include "runtime/screen/screen.hpp"
@@ -46,7 +48,7 @@ TestConsole& TestConsole::click(int row, int col) {
 }
 
 TestConsole& TestConsole::after(double seconds) {
-  next_due_ += seconds;
+  next_due_ = std::max(next_due_, rt().clock().elapsed()) + seconds;
   return *this;
 }
 

@@ -31,7 +31,8 @@ class TestConsole : public Console {
   TestConsole& mouse(MouseAction action, MouseButton button, int row, int col);
   /// A left press and release at the cell.
   TestConsole& click(int row, int col);
-  /// The events scripted after this come `seconds` later than those before.
+  /// The events scripted after this come `seconds` later than those before, or than now
+  /// when those are past.
   TestConsole& after(double seconds);
   /// Input closes after the events scripted so far.
   TestConsole& end_input();

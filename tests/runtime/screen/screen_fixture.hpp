@@ -15,10 +15,11 @@ namespace xb {
 
 class ScreenTest : public ::testing::Test {
  protected:
-  ScreenTest() {
+  static os::TestClock* install_test_clock(Runtime& runtime) {
     auto clock = std::make_unique<os::TestClock>(Date::from_ymd(2026, 1, 5));
-    clock_ = clock.get();
+    os::TestClock* made = clock.get();
     runtime.set_clock(std::move(clock));
+    return made;
   }
 
   Value call(std::string_view name, std::vector<Value> args = {}) { return call_function(name, std::move(args)); }
@@ -28,7 +29,7 @@ class ScreenTest : public ::testing::Test {
   Attribute attribute_at(int row, int col) { return console.shown().at(row, col).attribute; }
 
   Runtime runtime;
-  os::TestClock* clock_;
+  os::TestClock* clock_ = install_test_clock(runtime);  // before the console, which reads it
   TestConsole& console = use_test_console();
 };
 
