@@ -23,6 +23,9 @@ struct ScreenCell {
 
 /// Bytes that a saved area holds for each cell.
 inline constexpr int saved_cell_size = 2;
+/// Whether saved cells are Unicode cells (4 bytes: 2 for the character, 2 for the
+/// attribute). Never: the screen's characters are bytes of its code page on every console.
+inline constexpr bool unicode_cells = false;
 
 /// A rectangle of rows and columns, corners included.
 struct Rect {
