@@ -115,13 +115,16 @@ send q
 wait_for "EXIT=0"
 
 # --- A signal ends the program: the handler restores the terminal, then the signal kills.
-start_shell C.UTF-8
-run_program
-kill -TERM "$(pgrep -f "terminal_keys $work/keys.log")"
-wait_for "EXIT=143"
-sleep 0.3
-cmp -s "$work/modes.before" "$work/modes.after" || fail "terminal modes not restored after SIGTERM"
-grep -qF "READY" <<<"$(pane)" && fail "the program's screen stayed after SIGTERM"
+for signal_and_status in TERM:143 HUP:129 SEGV:139; do
+  signal=${signal_and_status%:*}
+  start_shell C.UTF-8
+  run_program
+  kill "-$signal" "$(pgrep -f "terminal_keys $work/keys.log")"
+  wait_for "EXIT=${signal_and_status#*:}"
+  sleep 0.3
+  cmp -s "$work/modes.before" "$work/modes.after" || fail "terminal modes not restored after SIG$signal"
+  grep -qF "READY" <<<"$(pane)" && fail "the program's screen stayed after SIG$signal"
+done
 
 # --- Without a terminal: no painting, output to standard output, end of input is Esc.
 out=$(printf 'ab' | timeout 5 "$program" "$work/pipe.log")

@@ -157,7 +157,11 @@ void DEVPOS(int row, int col) {
   }
 }
 
-void QOUT(Args args) { screen().console_write("\n" + joined_output(args)); }
+void QOUT(Args args) {
+  std::string line(1, '\n');
+  line += joined_output(args);
+  screen().console_write(line);
+}
 void QQOUT(Args args) { screen().console_write(joined_output(args)); }
 
 int PROW() { return device().row(); }

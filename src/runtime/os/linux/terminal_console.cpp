@@ -245,7 +245,8 @@ void TerminalConsole::enter() {
   restore_data.saved = saved;
   restore_data.active = 1;
   install_handlers();
-  std::atexit(restore_terminal);
+  static const bool at_exit_registered = (std::atexit(restore_terminal), true);
+  (void)at_exit_registered;
 
   const termios raw = raw_mode(saved);
   ::tcsetattr(STDIN_FILENO, TCSADRAIN, &raw);

@@ -148,7 +148,8 @@ Win32Console::Win32Console(HANDLE input, HANDLE original) : input_(input), origi
   SetConsoleActiveScreenBuffer(screen_);
   saved.active = true;
   SetConsoleCtrlHandler(on_console_control, TRUE);
-  std::atexit(give_back);
+  static const bool at_exit_registered = (std::atexit(give_back), true);
+  (void)at_exit_registered;
   set_input_mode();
   open_ = true;
 }
