@@ -5,6 +5,7 @@
 #include "runtime/library/library.hpp"
 #include "runtime/os/clock.hpp"
 #include "runtime/tables/tables.hpp"
+#include "runtime/values/text.hpp"
 
 namespace xb {
 
@@ -17,9 +18,18 @@ std::vector<ModuleRegistration>& modules() {
   return registered;
 }
 
+std::string& start_procedure_name() {
+  static std::string name = "MAIN";
+  return name;
+}
+
 }  // namespace
 
 void add_module(ModuleRegistration registration) { modules().push_back(registration); }
+
+const std::string& start_procedure() { return start_procedure_name(); }
+
+void set_start_procedure(std::string_view name) { start_procedure_name() = ascii_upper(name); }
 
 Runtime::Runtime()
     : clock_(std::make_unique<os::SystemClock>()), tables_(std::make_unique<Tables>()), previous_(current_runtime) {

@@ -7,6 +7,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <typeindex>
 #include <unordered_map>
 
@@ -29,6 +31,11 @@ using ModuleRegistration = void (*)(FunctionTable&);
 /// Adds a module to those that every Runtime registers. Called by the start-up constructors
 /// of the program's modules (see XB_MODULE), before main.
 void add_module(ModuleRegistration registration);
+
+/// The name of the program's start procedure, which the entry point calls with the
+/// command-line arguments: "MAIN" unless the program names another one before main.
+const std::string& start_procedure();
+void set_start_procedure(std::string_view name);
 
 /// The handler of run-time errors: receives the error object, answers as ERRORBLOCK's block
 /// would (true retry, false default, another value substitute).

@@ -5,7 +5,7 @@
 //   table.add<Q_ADDPATH>("Q_ADDPATH");
 //
 // Parameter types say how an argument is taken:
-//   T (bool, int, double, std::string, Date, ArrayPtr, HashPtr, BlockPtr, Value)
+//   T (bool, int, double, Number, std::string, Date, ArrayPtr, HashPtr, BlockPtr, Value)
 //                 required; a missing argument or another type is an argument error
 //                 (Value takes anything, NIL included)
 //   Opt<T>        may be missing or NIL; another type is an argument error
@@ -88,6 +88,15 @@ struct Convert<double> {
     return ok ? v.num() : 0;
   }
   static double empty() { return 0; }
+};
+/// A number with its layout (width and decimals), for functions whose result keeps it.
+template <>
+struct Convert<Number> {
+  static Number from(const Value& v, bool& ok) {
+    ok = v.is_number();
+    return ok ? v.number_layout() : Number{};
+  }
+  static Number empty() { return {}; }
 };
 template <>
 struct Convert<int> {

@@ -7,6 +7,6 @@ namespace xb {
 
 void register_standard_library(FunctionTable& table);
 
-void register_screen(FunctionTable& table);
+void register_tables(FunctionTable& table);
 
 }  // namespace xb

@@ -1,13 +1,13 @@
-// The screen functions: cursor, colours, output to the screen and to the device, saved
-// areas, boxes, the keyboard and the mouse.
-#include <cstdio>
+#include "runtime/library/screen.hpp"
+
 #include <string>
 #include <vector>
 
-#include "runtime/library/library.hpp"
 #include "runtime/runtime.hpp"
 #include "runtime/screen/device.hpp"
 #include "runtime/screen/screen.hpp"
+#include "runtime/values/date_text.hpp"
+#include "runtime/values/number_text.hpp"
 
 namespace xb {
 
@@ -20,32 +20,6 @@ constexpr int double_frame_number = 2;
 constexpr std::size_t frame_length = 8;
 
 constexpr double default_tone_ticks = 1;
-
-/// A date as the date-format setting writes it.
-std::string date_text(Date d) {
-  std::string format = rt().settings.date_format;
-  auto put = [&](std::string_view token, int value, int digits) {
-    const auto at = format.find(token);
-    if (at == std::string::npos) return;
-    char buffer[8];
-    std::snprintf(buffer, sizeof buffer, "%0*d", digits, d.empty() ? 0 : value);
-    format.replace(at, token.size(), d.empty() ? std::string(digits, ' ') : std::string(buffer));
-  };
-  for (char& c : format) c = static_cast<char>(c | 0x20);
-  put("yyyy", d.year(), 4);
-  put("yy", d.year() % 100, 2);
-  put("mm", d.month(), 2);
-  put("dd", d.day(), 2);
-  return format;
-}
-
-/// A number in its width and decimals, asterisks when it does not fit.
-std::string number_text(const Number& n) {
-  char buffer[64];
-  const int written = std::snprintf(buffer, sizeof buffer, "%*.*f", n.width, n.decimals, n.value);
-  if (written < 0 || written > n.width) return std::string(static_cast<std::size_t>(n.width), '*');
-  return buffer;
-}
 
 /// The text of a value as console output shows it.
 std::string output_text(const Value& value) {
@@ -208,12 +182,8 @@ int INKEY(Opt<double> seconds, Opt<int> mask) { return screen().inkey(seconds, m
 int NEXTKEY(Opt<int> mask) { return screen().next_key(mask); }
 int LASTKEY() { return screen().last_key(); }
 
-/// Replaces the keys waiting by a text (a key a byte), a key code, or a list of them;
-/// nothing clears them.
 void __KEYBOARD(Value keys) { screen().stuff(key_codes(keys)); }
 
-/// SETKEY(nKey [, bAction [, bCondition]]): the action set for the key; given an action
-/// (NIL removes it), sets it and returns the one before.
 Value SETKEY(Args args) {
   if (args.empty() || !args[0].deref().is_number()) return {};
   const int code = static_cast<int>(args[0].deref().num());

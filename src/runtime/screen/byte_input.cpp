@@ -50,7 +50,7 @@ std::optional<ConsoleEvent> ByteInput::decode_pending() {
       case DecodedInput::Kind::Key: return ConsoleEvent{ConsoleEvent::Kind::Key, d.key, {}};
       case DecodedInput::Kind::Mouse: return ConsoleEvent{ConsoleEvent::Kind::Mouse, 0, d.mouse};
       case DecodedInput::Kind::Character:
-        if (auto byte = cp437_byte(d.character)) return ConsoleEvent{ConsoleEvent::Kind::Key, *byte, {}};
+        if (auto byte = byte_of(glyphs_, d.character)) return ConsoleEvent{ConsoleEvent::Kind::Key, *byte, {}};
         break;
       case DecodedInput::Kind::Ignored:
       case DecodedInput::Kind::Incomplete: break;

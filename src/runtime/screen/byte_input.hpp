@@ -25,6 +25,8 @@ class ByteInput {
   /// Waits up to `timeout` seconds (negative: without limit) for the next event. A signal
   /// that interrupts the wait gives nothing, so that the caller can look at its flags.
   std::optional<ConsoleEvent> read(double timeout);
+  /// What typed characters stand for: the byte whose glyph they are.
+  void set_glyphs(const GlyphTable& glyphs) { glyphs_ = glyphs; }
 
  protected:
   enum class Fill { Bytes, TimedOut, Interrupted, Ended };
@@ -36,6 +38,7 @@ class ByteInput {
   std::optional<ConsoleEvent> decode_pending();
 
   bool line_feed_is_enter_;
+  GlyphTable glyphs_ = cp437_glyphs();
   std::string pending_;
   bool after_carriage_return_ = false;  ///< the last byte read was CR (of a CR LF, perhaps)
   bool ended_ = false;

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "runtime/screen/cell_buffer.hpp"
+#include "runtime/screen/glyphs.hpp"
 #include "runtime/screen/key_decoder.hpp"
 
 namespace xb {
@@ -54,6 +55,9 @@ class Console {
   virtual void present(const CellBuffer& screen, Cursor cursor) = 0;
   /// Paints everything again at the next present (after another program used the screen).
   virtual void invalidate() = 0;
+  /// What to show for each byte from now on, and what typed characters stand for (code
+  /// page 437 until told otherwise); everything is painted again.
+  virtual void set_glyphs(const GlyphTable& glyphs) = 0;
 
   /// Waits up to `timeout` seconds for an event; a negative time-out waits without limit,
   /// 0 only looks. Nothing when the time ran out.

@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "runtime/values/code_pages.hpp"
+
 namespace xb {
 
 namespace {
@@ -76,10 +78,31 @@ char32_t cp437_glyph(std::uint8_t byte) {
   return byte;
 }
 
-std::optional<std::uint8_t> cp437_byte(char32_t glyph) {
+std::optional<std::uint8_t> cp437_byte(char32_t glyph) { return byte_of(cp437_glyphs(), glyph); }
+
+const GlyphTable& cp437_glyphs() {
+  static const GlyphTable table = [] {
+    GlyphTable t{};
+    for (std::size_t b = 0; b < t.size(); ++b) t[b] = cp437_glyph(static_cast<std::uint8_t>(b));
+    return t;
+  }();
+  return table;
+}
+
+GlyphTable glyphs_for(const CodePage& terminal) {
+  GlyphTable t = cp437_glyphs();
+  for (std::size_t b = first_high; b < t.size(); ++b) {
+    const auto byte = static_cast<std::uint8_t>(b);
+    if (!terminal.alpha[byte]) continue;
+    if (const char32_t letter = unicode_of(terminal, byte)) t[b] = letter;
+  }
+  return t;
+}
+
+std::optional<std::uint8_t> byte_of(const GlyphTable& glyphs, char32_t glyph) {
   if (glyph >= 0x20 && glyph < delete_byte) return static_cast<std::uint8_t>(glyph);
-  for (int b = 1; b < 256; ++b)
-    if (cp437_glyph(static_cast<std::uint8_t>(b)) == glyph) return static_cast<std::uint8_t>(b);
+  for (std::size_t b = 1; b < glyphs.size(); ++b)
+    if (glyphs[b] == glyph) return static_cast<std::uint8_t>(b);
   return std::nullopt;
 }
 

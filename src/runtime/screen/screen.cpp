@@ -4,6 +4,8 @@
 
 #include "runtime/os/clock.hpp"
 #include "runtime/runtime.hpp"
+#include "runtime/screen/glyphs.hpp"
+#include "runtime/values/code_pages.hpp"
 
 namespace xb {
 
@@ -28,6 +30,7 @@ Screen::~Screen() {
 void Screen::use_console(std::unique_ptr<Console> console) {
   if (console_) console_->close("");
   console_ = std::move(console);
+  glyph_page_ = nullptr;
   cells_ = std::make_unique<CellBuffer>(console_->rows(), console_->cols());
   cursor_ = {};
   input_ended_ = false;
@@ -101,8 +104,16 @@ int Screen::release() {
   return holds_;
 }
 
+void Screen::follow_terminal_page() {
+  const CodePage* page = &terminal_code_page();
+  if (page == glyph_page_) return;
+  glyph_page_ = page;
+  console_->set_glyphs(glyphs_for(*page));
+}
+
 void Screen::refresh() {
   if (holds_ > 0 || !console_) return;
+  follow_terminal_page();
   Cursor shown = cursor_;
   shown.col = std::min(shown.col, max_col());
   console_->present(*cells_, shown);
@@ -203,8 +214,10 @@ bool Screen::pump(double timeout) {
     if (timeout > 0) rt().clock().sleep(timeout);
     return false;
   }
+  Console& input = console();
   refresh();
-  const std::optional<ConsoleEvent> event = console().read(timeout);
+  follow_terminal_page();  // typed letters too, while the display is held
+  const std::optional<ConsoleEvent> event = input.read(timeout);
   if (!event) return false;
   switch (event->kind) {
     case ConsoleEvent::Kind::InputEnded: input_ended_ = true; break;

@@ -19,6 +19,7 @@
 #include "runtime/screen/colour.hpp"
 #include "runtime/screen/console.hpp"
 #include "runtime/screen/keys.hpp"
+#include "runtime/values/code_page.hpp"
 #include "runtime/values/value.hpp"
 
 namespace xb {
@@ -154,7 +155,11 @@ class Screen {
   void console_byte(std::uint8_t byte);
   void keep_output(std::string_view bytes);
 
+  /// Tells the console the glyphs of the terminal code page when the page has changed.
+  void follow_terminal_page();
+
   std::unique_ptr<Console> console_;
+  const CodePage* glyph_page_ = nullptr;  ///< the terminal page the console shows
   std::unique_ptr<CellBuffer> cells_;
   Cursor cursor_;
   ColourList colours_;

@@ -52,6 +52,8 @@ class TestConsole : public Console {
   const std::string& output() const { return output_; }
   const std::vector<std::pair<double, double>>& tones() const { return tones_; }
   bool mouse_reported() const { return mouse_reported_; }
+  /// What the console was told to show for each byte.
+  const GlyphTable& glyphs() const { return glyphs_; }
   bool closed() const { return closed_; }
   const std::string& last_output() const { return last_output_; }
 
@@ -62,6 +64,7 @@ class TestConsole : public Console {
   bool paints() const override { return paints_; }
   void present(const CellBuffer& screen, Cursor cursor) override;
   void invalidate() override {}
+  void set_glyphs(const GlyphTable& glyphs) override { glyphs_ = glyphs; }
   std::optional<ConsoleEvent> read(double timeout) override;
   void write_output(std::string_view bytes) override { output_ += bytes; }
   void tone(double hertz, double seconds) override;
@@ -86,6 +89,7 @@ class TestConsole : public Console {
   std::string output_;
   std::vector<std::pair<double, double>> tones_;
   bool mouse_reported_ = false;
+  GlyphTable glyphs_ = cp437_glyphs();
   bool closed_ = false;
   std::string last_output_;
 };

@@ -1,5 +1,7 @@
 #include "runtime/tables/tables.hpp"
 
+#include "runtime/runtime.hpp"
+#include "runtime/tables/dbf_area.hpp"
 #include "runtime/values/text.hpp"
 
 namespace xb {
@@ -33,6 +35,12 @@ int Tables::lowest_unused() const {
   return number;
 }
 
+std::vector<int> Tables::used() const {
+  std::vector<int> numbers;
+  for (const auto& [number, area] : areas_) numbers.push_back(number);
+  return numbers;
+}
+
 void Tables::install(int number, std::unique_ptr<WorkArea> area) { areas_[number] = std::move(area); }
 
 std::unique_ptr<WorkArea> Tables::remove(int number) {
@@ -42,5 +50,26 @@ std::unique_ptr<WorkArea> Tables::remove(int number) {
   areas_.erase(it);
   return area;
 }
+
+void Tables::close(int number) {
+  std::unique_ptr<WorkArea> area = remove(number);
+  if (auto* table = dynamic_cast<DbfArea*>(area.get())) table->close();
+}
+
+void Tables::close_all() {
+  while (!areas_.empty()) close(areas_.begin()->first);
+}
+
+BlockPtr Tables::compile(std::string_view text) {
+  if (!compiler_) {
+    raise_error(ErrorInfo::syntax(text, "no expression compiler"));
+    return nullptr;
+  }
+  return compiler_(text);
+}
+
+SelectedArea::SelectedArea(int number) : previous_(rt().tables().selected()) { rt().tables().select(number); }
+
+SelectedArea::~SelectedArea() { rt().tables().select(previous_); }
 
 }  // namespace xb

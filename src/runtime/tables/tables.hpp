@@ -1,13 +1,19 @@
 // The work areas of the table engine.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "runtime/tables/work_area.hpp"
 
 namespace xb {
+
+/// Compiles the text of an expression (a key or a filter) into a block; the runtime installs
+/// its expression compiler here, so that the engine does not depend on it.
+using ExpressionCompiler = std::function<BlockPtr(std::string_view text)>;
 
 /// All work areas of a runtime, with the aliases and the selected area.
 class Tables {
@@ -29,15 +35,44 @@ class Tables {
   WorkArea* area(int number);
   /// The lowest work-area number with nothing open in it.
   int lowest_unused() const;
+  /// The numbers of the areas with a table open, ascending.
+  std::vector<int> used() const;
 
   /// Puts an opened table into a work area; what was open there must be closed first.
   void install(int number, std::unique_ptr<WorkArea> area);
   /// Takes the table out of a work area (to close it).
   std::unique_ptr<WorkArea> remove(int number);
+  /// Closes the table of a work area, writing out what it holds.
+  void close(int number);
+  /// Closes every table, in the order of their areas.
+  void close_all();
+
+  /// The network-error flag (NETERR): set when an open or an append failed because of
+  /// another station.
+  bool net_error() const { return net_error_; }
+  void set_net_error(bool failed) { net_error_ = failed; }
+
+  void set_compiler(ExpressionCompiler compiler) { compiler_ = std::move(compiler); }
+  /// The block of an expression text; a run-time error when no compiler is installed.
+  BlockPtr compile(std::string_view text);
 
  private:
   std::map<int, std::unique_ptr<WorkArea>> areas_;
   int selected_ = 1;
+  bool net_error_ = false;
+  ExpressionCompiler compiler_;
+};
+
+/// Selects a work area while it lives and selects the previous one again.
+class SelectedArea {
+ public:
+  explicit SelectedArea(int number);
+  ~SelectedArea();
+  SelectedArea(const SelectedArea&) = delete;
+  SelectedArea& operator=(const SelectedArea&) = delete;
+
+ private:
+  int previous_;
 };
 
 }  // namespace xb

@@ -22,7 +22,7 @@ Value ask_handler(const ErrorInfo& info) {
   auto object = std::make_shared<ErrorObject>(info);
   if (runtime.error_block.is_block()) return eval_block(runtime.error_block, {Value(ObjectPtr(object))});
   if (runtime.error_handler) return runtime.error_handler(object);
-  throw UnhandledError{info};
+  throw_unhandled(info);
 }
 
 }  // namespace
@@ -127,7 +127,7 @@ RecoveryAnswer raise_recoverable(ErrorInfo info) {
   } else if (info.can_substitute) {
     return {Recovery::Substitute, answer};
   }
-  throw UnhandledError{info};
+  throw_unhandled(info);
 }
 
 Value raise_error(ErrorInfo info) {
@@ -139,7 +139,14 @@ Value raise_error(ErrorInfo info) {
 void fail(ErrorInfo info) {
   ++info.tries;
   ask_handler(info);
-  throw UnhandledError{info};
+  throw_unhandled(info);
+}
+
+void throw_unhandled(ErrorInfo info) {
+  std::vector<std::string> frames;
+  for (const CallFrame& frame : rt().call_stack.innermost_first())
+    frames.push_back(std::string(frame.name) + "(" + std::to_string(frame.line) + ")");
+  throw UnhandledError{std::move(info), std::move(frames)};
 }
 
 std::string describe(const ErrorInfo& info) {

@@ -59,6 +59,7 @@ namespace os_error {
 inline constexpr int FileNotFound = 2;
 inline constexpr int PathNotFound = 3;
 inline constexpr int TooManyOpenFiles = 4;
+inline constexpr int InvalidHandle = 6;
 inline constexpr int AccessDenied = 5;
 inline constexpr int SharingViolation = 32;
 inline constexpr int LockViolation = 33;
@@ -129,7 +130,12 @@ struct ProgramEnd {
 /// program with exit code 3; tests of the runtime without a handler catch it.
 struct UnhandledError {
   ErrorInfo info;
+  /// The call stack where the error arose, innermost first, as "NAME(line)".
+  std::vector<std::string> call_stack;
 };
+
+/// Throws UnhandledError with the current call stack.
+[[noreturn]] void throw_unhandled(ErrorInfo info);
 
 /// The error object that the handler receives: members GENCODE, OSCODE, SUBSYSTEM,
 /// SUBCODE, DESCRIPTION, OPERATION, FILENAME, CANRETRY, CANDEFAULT, CANSUBSTITUTE, ARGS,

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "runtime/values/code_pages.hpp"
 #include "screen_fixture.hpp"
 
 namespace xb {
@@ -129,6 +130,23 @@ TEST_F(KeyboardTest, TonesLastTheirTicks) {
   EXPECT_EQ(console.tones()[0].first, 349);
   EXPECT_NEAR(console.tones()[0].second, 3 / 18.2, 1e-9);
   EXPECT_NEAR(clock_->slept(), 8 / 18.2, 1e-9);
+}
+
+}  // namespace
+}  // namespace xb
+
+namespace xb {
+namespace {
+
+TEST_F(KeyboardTest, TheTerminalCodePageGivesItsLettersAndFramesStayCodePage437) {
+  call("DEVOUT", {"x"});
+  EXPECT_EQ(console.glyphs()[0xC7], U'\u255F');  // code page 437 until a pair is selected
+  ASSERT_TRUE(select_code_pages("RO852"));
+  call("DEVOUT", {"y"});
+  EXPECT_EQ(console.glyphs()[0xC7], U'\u0103');  // ă of code page 852
+  EXPECT_EQ(console.glyphs()[0xC4], U'\u2500');  // a frame stays a frame
+  EXPECT_EQ(console.glyphs()[0x1A], U'\u2192');
+  EXPECT_EQ(byte_of(console.glyphs(), U'\u0103'), 0xC7);
 }
 
 }  // namespace

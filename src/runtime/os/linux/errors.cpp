@@ -6,6 +6,10 @@
 
 namespace xb::os {
 
+namespace {
+constexpr int kGeneralFailure = 31;
+}  // namespace
+
 int dos_error(int errno_value) {
   switch (errno_value) {
     case 0: return 0;
@@ -15,12 +19,16 @@ int dos_error(int errno_value) {
     case ENFILE: return os_error::TooManyOpenFiles;
     case EACCES:
     case EPERM:
-    case EROFS: return os_error::AccessDenied;
+    case EROFS:
+    case EEXIST:
+    case ENOTEMPTY:
+    case EISDIR: return os_error::AccessDenied;
     case EAGAIN:
     case EDEADLK: return os_error::LockViolation;
     case ENOSPC:
     case EDQUOT: return os_error::DiskFull;
-    default: return 31;  // general failure
+    case EBADF: return os_error::InvalidHandle;
+    default: return kGeneralFailure;
   }
 }
 

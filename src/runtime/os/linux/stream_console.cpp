@@ -33,6 +33,7 @@ class StreamConsole : public Console {
   bool paints() const override { return false; }
   void present(const CellBuffer&, Cursor) override {}
   void invalidate() override {}
+  void set_glyphs(const GlyphTable& glyphs) override { input_.set_glyphs(glyphs); }
   std::optional<ConsoleEvent> read(double timeout) override { return input_.read(timeout); }
   void write_output(std::string_view bytes) override { write_all(STDOUT_FILENO, bytes); }
   void tone(double, double seconds) override {

@@ -154,6 +154,11 @@ class TerminalConsole : public Console {
   bool paints() const override { return true; }
   void present(const CellBuffer& screen, Cursor cursor) override;
   void invalidate() override { valid_ = false; }
+  void set_glyphs(const GlyphTable& glyphs) override {
+    glyphs_ = glyphs;
+    input_.set_glyphs(glyphs);
+    valid_ = false;
+  }
   std::optional<ConsoleEvent> read(double timeout) override;
   void write_output(std::string_view bytes) override { write_all(bytes); }
   void tone(double hertz, double seconds) override;
@@ -189,6 +194,7 @@ class TerminalConsole : public Console {
   bool cursor_valid_ = false;
   bool in_lines_ = false;
   TerminalInput input_{STDIN_FILENO, false};
+  GlyphTable glyphs_ = cp437_glyphs();
 };
 
 TerminalConsole::TerminalConsole() {
@@ -294,7 +300,7 @@ void TerminalConsole::append_attribute(std::string& out, Attribute a) const {
 
 void TerminalConsole::append_glyph(std::string& out, std::uint8_t byte) {
   if (utf8_) {
-    append_utf8(out, cp437_glyph(byte));
+    append_utf8(out, glyphs_[byte]);
     return;
   }
   const char letter = enter_lines_.empty() ? 0 : line_drawing_letter(byte);

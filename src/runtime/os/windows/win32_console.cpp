@@ -65,7 +65,7 @@ constexpr EditingKey editing_keys[] = {
 };
 
 /// The key code of a key press, 0 for keys that mean nothing alone (Shift, Ctrl...).
-int key_code(const KEY_EVENT_RECORD& k) {
+int key_code(const KEY_EVENT_RECORD& k, const GlyphTable& glyphs) {
   const DWORD state = k.dwControlKeyState;
   // AltGr is Ctrl and Alt together: it types characters.
   const bool alt_gr = ctrl_held(state) && alt_held(state);
@@ -91,7 +91,7 @@ int key_code(const KEY_EVENT_RECORD& k) {
     return key::alt(static_cast<char>(k.wVirtualKeyCode));
   const wchar_t c = k.uChar.UnicodeChar;
   if (c == 0) return key::None;
-  if (auto byte = cp437_byte(c)) return *byte;
+  if (auto byte = byte_of(glyphs, c)) return *byte;
   return key::None;
 }
 
@@ -106,6 +106,10 @@ class Win32Console : public Console {
   bool paints() const override { return true; }
   void present(const CellBuffer& screen, Cursor cursor) override;
   void invalidate() override { valid_ = false; }
+  void set_glyphs(const GlyphTable& glyphs) override {
+    glyphs_ = glyphs;
+    valid_ = false;
+  }
   std::optional<ConsoleEvent> read(double timeout) override;
   void write_output(std::string_view bytes) override;
   void tone(double hertz, double seconds) override;
@@ -128,6 +132,7 @@ class Win32Console : public Console {
   bool valid_ = false;
   DWORD buttons_ = 0;         ///< the mouse buttons held at the last mouse event
   std::vector<int> repeats_;  ///< further presses of a key held down
+  GlyphTable glyphs_ = cp437_glyphs();
 };
 
 Win32Console::Win32Console(HANDLE input, HANDLE original) : input_(input), original_(original) {
@@ -182,7 +187,7 @@ void Win32Console::present(const CellBuffer& screen, Cursor cursor) {
     if (first < 0) continue;
     for (int col = first; col <= last; ++col) {
       const ScreenCell cell = screen.at(row, col);
-      line[col - first].Char.UnicodeChar = static_cast<WCHAR>(cp437_glyph(cell.character));
+      line[col - first].Char.UnicodeChar = static_cast<WCHAR>(glyphs_[cell.character]);
       line[col - first].Attributes = cell.attribute;
       shown_.put(row, col, cell);
     }
@@ -207,7 +212,7 @@ std::optional<ConsoleEvent> Win32Console::event_of(const INPUT_RECORD& record) {
   if (record.EventType == KEY_EVENT) {
     const KEY_EVENT_RECORD& k = record.Event.KeyEvent;
     if (!k.bKeyDown) return std::nullopt;
-    const int code = key_code(k);
+    const int code = key_code(k, glyphs_);
     if (code == key::None) return std::nullopt;
     for (WORD i = 1; i < k.wRepeatCount; ++i) repeats_.push_back(code);
     return ConsoleEvent{ConsoleEvent::Kind::Key, code, {}};

@@ -1,0 +1,417 @@
+#include "runtime/tables/dbf_area.hpp"
+
+#include "runtime/runtime.hpp"
+#include "runtime/tables/field_codec.hpp"
+#include "runtime/tables/table_errors.hpp"
+#include "runtime/tables/tables.hpp"
+
+namespace xb {
+
+namespace {
+
+constexpr char kDeletedMark = '*';
+constexpr char kLiveMark = ' ';
+constexpr int kDataTypeSubCode = 1020;
+constexpr int kDataWidthSubCode = 1021;
+constexpr int kUnlockedSubCode = 1022;
+constexpr int kReadOnlySubCode = 1025;
+constexpr int kSharedSubCode = 1023;
+constexpr int kAppendLockSubCode = 1024;
+
+ErrorInfo table_error(ErrorCode code, int sub_code, std::string_view description, std::string_view operation,
+                      std::string_view filename) {
+  ErrorInfo info;
+  info.code = code;
+  info.subsystem = "DBF";
+  info.sub_code = sub_code;
+  info.description = std::string(description);
+  info.operation = std::string(operation);
+  info.filename = std::string(filename);
+  return info;
+}
+
+}  // namespace
+
+DbfArea::DbfArea(int number, std::string alias, std::unique_ptr<DbfFile> table, std::unique_ptr<MemoFile> memo)
+    : number_(number), alias_(std::move(alias)), table_(std::move(table)), memo_(std::move(memo)) {}
+
+std::unique_ptr<DbfArea> DbfArea::open(int number, const OpenRequest& request, ErrorInfo& error) {
+  auto table = DbfFile::open(request.path, request.shared, request.read_only, error);
+  if (!table) return nullptr;
+  std::unique_ptr<MemoFile> memo;
+  if (table->memo_kind() != MemoKind::None) {
+    const std::string memo_path = MemoFile::path_for(table->memo_kind(), request.path);
+    int os_code = 0;
+    memo = MemoFile::open(table->memo_kind(), memo_path, request.read_only ? os::Access::Read : os::Access::ReadWrite,
+                          request.shared ? os::Share::Shared : os::Share::Exclusive, os_code);
+    if (!memo) {
+      error = ErrorInfo::file(ErrorCode::Open, "DBUSEAREA", memo_path, os_code);
+      return nullptr;
+    }
+  }
+  std::unique_ptr<DbfArea> area(new DbfArea(number, request.alias, std::move(table), std::move(memo)));
+  area->go_top();
+  return area;
+}
+
+DbfArea::~DbfArea() {
+  // Programs close their tables (DBCLOSEAREA, DBCLOSEALL, the end of the program); this is
+  // the last resort while unwinding, where an error can no longer be reported.
+  try {
+    close();
+  } catch (...) {
+  }
+}
+
+int DbfArea::field_position(std::string_view name) const { return find_field(fields(), name); }
+
+// ---- reading and writing fields
+
+Value DbfArea::get_field(int position) {
+  if (position < 1 || position > static_cast<int>(fields().size()))
+    return raise_error(ErrorInfo::bound("FIELDGET", {Value(position)}));
+  const FieldInfo& field = fields()[static_cast<std::size_t>(position - 1)];
+  const std::string_view bytes =
+      std::string_view(buffer_).substr(static_cast<std::size_t>(field.offset), static_cast<std::size_t>(field.width));
+  if (field.type != 'M') return decode_field(field, bytes);
+  const auto block = memo_block(bytes);
+  if (!block || !memo_) fail_corrupt(path(), "memo pointer of " + field.name);
+  if (*block == 0 || eof_) return Value::memo("");
+  return Value::memo(memo_->read(*block));
+}
+
+bool DbfArea::may_change() {
+  if (read_only()) {
+    raise_error(table_error(ErrorCode::ReadOnly, kReadOnlySubCode, "Table is read-only", "write", path()));
+    return false;
+  }
+  if (eof_) return false;  // the phantom record past the end takes no values
+  if (shared() && !record_locked(record_)) {
+    raise_error(table_error(ErrorCode::Unlocked, kUnlockedSubCode, "Record not locked", "write", path()));
+    return false;
+  }
+  return true;
+}
+
+void DbfArea::put_field(int position, const Value& value) {
+  if (position < 1 || position > static_cast<int>(fields().size())) {
+    raise_error(ErrorInfo::bound("FIELDPUT", {Value(position)}));
+    return;
+  }
+  if (!may_change()) return;
+  const FieldInfo& field = fields()[static_cast<std::size_t>(position - 1)];
+  std::string column;
+  if (field.type == 'M') {
+    if (!value.deref().is_text()) {
+      raise_error(table_error(ErrorCode::DataType, kDataTypeSubCode, "Data type error", field.name, path()));
+      return;
+    }
+    const std::string_view old =
+        std::string_view(buffer_).substr(static_cast<std::size_t>(field.offset), static_cast<std::size_t>(field.width));
+    const std::uint32_t block = memo_->write(value.deref().text(), memo_block(old).value_or(0));
+    column = memo_column(block, field.width);
+  } else {
+    EncodedField encoded = encode_field(field, value);
+    if (encoded.error != ErrorCode::None) {
+      const bool type = encoded.error == ErrorCode::DataType;
+      raise_error(table_error(encoded.error, type ? kDataTypeSubCode : kDataWidthSubCode,
+                              type ? "Data type error" : "Data width error", field.name, path()));
+      return;
+    }
+    column = std::move(encoded.bytes);
+  }
+  buffer_.replace(static_cast<std::size_t>(field.offset), column.size(), column);
+  dirty_ = true;
+}
+
+bool DbfArea::deleted() const { return !eof_ && !buffer_.empty() && buffer_[0] == kDeletedMark; }
+
+void DbfArea::delete_record() {
+  if (!may_change()) return;
+  buffer_[0] = kDeletedMark;
+  dirty_ = true;
+}
+
+void DbfArea::recall() {
+  if (!may_change()) return;
+  buffer_[0] = kLiveMark;
+  dirty_ = true;
+}
+
+void DbfArea::flush_record() {
+  if (!dirty_) return;
+  table_->write(record_, buffer_);
+  dirty_ = false;
+}
+
+// ---- the record pointer
+
+void DbfArea::load(std::uint32_t record) {
+  flush_record();
+  table_->read(record, buffer_);
+  record_ = record;
+  eof_ = false;
+}
+
+void DbfArea::to_phantom() {
+  flush_record();
+  record_ = table_->record_count() + 1;
+  buffer_.assign(table_->record_length(), ' ');
+  eof_ = true;
+}
+
+bool DbfArea::holds(const BlockPtr& condition) {
+  SelectedArea here(number_);
+  const Value result = condition->call({});
+  return result.is_logical() && result.logical();
+}
+
+bool DbfArea::visible() {
+  if (rt().settings.deleted && deleted()) return false;
+  return !filter_ || holds(filter_);
+}
+
+std::uint32_t DbfArea::first_in_order() { return table_->record_count() == 0 ? 0 : 1; }
+std::uint32_t DbfArea::last_in_order() { return table_->record_count(); }
+std::uint32_t DbfArea::after_current() { return record_ < table_->record_count() ? record_ + 1 : 0; }
+std::uint32_t DbfArea::before_current() { return record_ > 1 ? record_ - 1 : 0; }
+
+bool DbfArea::seek_visible_forward(std::uint32_t from) {
+  for (std::uint32_t n = from; n != 0; n = after_current()) {
+    load(n);
+    if (visible()) return true;
+  }
+  to_phantom();
+  return false;
+}
+
+bool DbfArea::seek_visible_backward(std::uint32_t from) {
+  for (std::uint32_t n = from; n != 0; n = before_current()) {
+    load(n);
+    if (visible()) return true;
+  }
+  return false;
+}
+
+void DbfArea::go_to(std::uint32_t record) {
+  flush_record();
+  bof_ = false;
+  if (record >= 1 && record <= table_->record_count()) {
+    load(record);
+  } else {
+    to_phantom();
+    bof_ = table_->record_count() == 0;
+  }
+}
+
+void DbfArea::go_top() {
+  flush_record();
+  const bool any = seek_visible_forward(first_in_order());
+  bof_ = !any;
+}
+
+void DbfArea::go_bottom() {
+  flush_record();
+  bof_ = false;
+  if (!seek_visible_backward(last_in_order())) {
+    to_phantom();
+    bof_ = true;
+  }
+}
+
+void DbfArea::skip(long count) {
+  flush_record();
+  bof_ = false;
+  if (count == 0) {
+    if (!eof_) load(record_);
+    return;
+  }
+  for (; count > 0; --count) {
+    if (eof_) return;
+    if (!seek_visible_forward(after_current())) return;
+  }
+  for (; count < 0; ++count) {
+    const std::uint32_t from = eof_ ? last_in_order() : before_current();
+    if (!seek_visible_backward(from)) {
+      go_top();
+      bof_ = true;
+      return;
+    }
+  }
+}
+
+// ---- changes of the table
+
+bool DbfArea::append(bool release_locks) {
+  flush_record();
+  if (read_only()) {
+    raise_error(table_error(ErrorCode::ReadOnly, kReadOnlySubCode, "Table is read-only", "DBAPPEND", path()));
+    return false;
+  }
+  if (!shared()) {
+    record_ = table_->append_blank();
+    buffer_.assign(table_->record_length(), ' ');
+    eof_ = bof_ = false;
+    dirty_ = true;
+    return true;
+  }
+  if (release_locks) release_record_locks();
+  locks::TableLocks& locks = table_->locks();
+  const bool holds_file = file_locked_;
+  if (!holds_file && !locks.lock_append()) {
+    ErrorInfo info = table_error(ErrorCode::AppendLock, kAppendLockSubCode, "Append lock failed", "DBAPPEND", path());
+    info.can_default = true;
+    raise_recoverable(std::move(info));
+    return false;
+  }
+  const std::uint32_t record = table_->append_blank();
+  if (!holds_file) {
+    locks.lock_record(record);
+    locks.unlock_append();
+    record_locks_.insert(record);
+  }
+  record_ = record;
+  buffer_.assign(table_->record_length(), ' ');
+  eof_ = bof_ = false;
+  return true;
+}
+
+void DbfArea::zap() {
+  if (shared()) {
+    raise_error(table_error(ErrorCode::Shared, kSharedSubCode, "Exclusive required", "ZAP", path()));
+    return;
+  }
+  if (read_only()) {
+    raise_error(table_error(ErrorCode::ReadOnly, kReadOnlySubCode, "Table is read-only", "ZAP", path()));
+    return;
+  }
+  dirty_ = false;
+  if (memo_) memo_->clear();
+  table_->zap();
+  go_top();
+}
+
+void DbfArea::commit(bool to_disk) {
+  flush_record();
+  if (to_disk) {
+    if (memo_ && !read_only()) memo_->sync();
+    table_->commit();
+  } else {
+    table_->flush();
+  }
+}
+
+void DbfArea::close() {
+  if (closed_) return;
+  closed_ = true;
+  flush_record();
+  table_->flush();
+  memo_.reset();
+  table_.reset();
+}
+
+// ---- locks
+
+bool DbfArea::record_locked(std::uint32_t record) const {
+  return !shared() || file_locked_ || record_locks_.contains(record);
+}
+
+void DbfArea::release_record_locks() {
+  if (!file_locked_)
+    for (std::uint32_t record : record_locks_) table_->locks().unlock_record(record);
+  record_locks_.clear();
+}
+
+bool DbfArea::lock_record(std::uint32_t record) {
+  if (record == 0) record = record_;
+  if (!shared() || file_locked_) return true;
+  flush_record();
+  if (record_locks_.contains(record)) return true;
+  release_record_locks();
+  if (!table_->locks().lock_record(record)) return false;
+  record_locks_.insert(record);
+  if (record == record_ && !eof_) load(record_);  // read what the last holder wrote
+  return true;
+}
+
+bool DbfArea::lock_file() {
+  if (!shared()) return true;
+  flush_record();
+  if (file_locked_) return true;
+  release_record_locks();
+  if (!table_->locks().lock_file()) return false;
+  file_locked_ = true;
+  if (!eof_) load(record_);
+  return true;
+}
+
+void DbfArea::unlock() {
+  flush_record();
+  if (!shared()) return;
+  release_record_locks();
+  if (file_locked_) table_->locks().unlock_file();
+  file_locked_ = false;
+}
+
+// ---- filters and searches
+
+void DbfArea::set_filter(BlockPtr condition, std::string text) {
+  filter_ = std::move(condition);
+  filter_text_ = std::move(text);
+}
+
+void DbfArea::clear_filter() {
+  filter_.reset();
+  filter_text_.clear();
+}
+
+void DbfArea::walk(const RecordScope& scope, const std::function<bool()>& visit) {
+  if (scope.record) {
+    go_to(*scope.record);
+    if (!eof_) visit();
+    return;
+  }
+  if (!scope.next && !scope.while_condition && !scope.rest) go_top();
+  long remaining = scope.next.value_or(-1);
+  while (!eof_ && remaining != 0) {
+    if (scope.while_condition && !holds(scope.while_condition)) return;
+    if (!visit()) return;
+    if (remaining > 0) --remaining;
+    skip(1);
+  }
+}
+
+void DbfArea::evaluate(const BlockPtr& action, const RecordScope& scope) {
+  walk(scope, [&] {
+    if (!scope.for_condition || holds(scope.for_condition)) {
+      SelectedArea here(number_);
+      action->call({});
+    }
+    return true;
+  });
+}
+
+void DbfArea::locate(const RecordScope& scope) {
+  last_locate_ = scope;
+  found_ = false;
+  walk(scope, [&] {
+    found_ = !scope.for_condition || holds(scope.for_condition);
+    return !found_;
+  });
+}
+
+void DbfArea::continue_locate() {
+  found_ = false;
+  if (!last_locate_.for_condition || eof_) return;
+  skip(1);
+  RecordScope rest = last_locate_;
+  rest.record.reset();
+  rest.next.reset();
+  rest.rest = true;
+  walk(rest, [&] {
+    found_ = holds(rest.for_condition);
+    return !found_;
+  });
+}
+
+}  // namespace xb

@@ -1,0 +1,60 @@
+// Two real processes appending to one shared table under locks.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+
+#include "../table_fixture.hpp"
+
+namespace xb::testing {
+namespace {
+
+/// One of two processes that append to the same table; does nothing in a normal run.
+TEST(TwoProcessesChild, Appends) {
+  const char* table = std::getenv("XB_TWO_PROCESSES_TABLE");
+  const char* station = std::getenv("XB_TWO_PROCESSES_STATION");
+  if (!table || !station) GTEST_SKIP();
+  Runtime runtime;
+  runtime.error_handler = [&](const ObjectPtr&) -> Value {
+    runtime.tables().set_net_error(true);
+    return Value(false);
+  };
+  call("DBUSEAREA", {Value(true), Value(), Value(table), Value(), Value(true)});
+  ASSERT_TRUE(call("USED").logical());
+  for (int i = 1; i <= 200; ++i) {
+    do call("DBAPPEND");
+    while (call("NETERR").logical());
+    call("FIELDPUT", {Value(1), Value(station)});
+    call("FIELDPUT", {Value(2), Value(i)});
+    call("DBUNLOCK");
+  }
+  call("DBCLOSEALL");
+}
+
+TEST(TwoProcesses, AppendToOneTableUnderLocks) {
+  Runtime runtime;
+  TempFolder folder;
+  const std::string table = folder.file("shared.dbf");
+  call("DBCREATE", {Value(table), Value::array({field("STATION", "C", 1), field("SEQ", "N", 5)})});
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  auto child = [&](const char* station) {
+    return "XB_TWO_PROCESSES_TABLE=" + table + " XB_TWO_PROCESSES_STATION=" + station + " " + self +
+           " --gtest_filter=TwoProcessesChild.Appends > " + folder.file(station) + ".log 2>&1";
+  };
+  ASSERT_EQ(std::system((child("A") + " & " + child("B") + " & wait").c_str()), 0);
+  call("DBUSEAREA", {Value(true), Value(), Value(table), Value(), Value(false)});
+  ASSERT_EQ(call("LASTREC").num(), 400);
+  std::map<std::string, int> last;
+  for (call("DBGOTOP"); !call("EOF").logical(); call("DBSKIP")) {
+    const std::string station = call("FIELDGET", {Value(1)}).text();
+    const int seq = static_cast<int>(call("FIELDGET", {Value(2)}).num());
+    EXPECT_EQ(seq, last[station] + 1) << "station " << station;
+    last[station] = seq;
+  }
+  EXPECT_EQ(last, (std::map<std::string, int>{{"A", 200}, {"B", 200}}));
+  call("DBCLOSEALL");
+}
+
+}  // namespace
+}  // namespace xb::testing
