@@ -23,8 +23,13 @@ constexpr double bell_ticks = 2;
 
 }  // namespace
 
-Screen::~Screen() {
-  if (console_) console_->close(last_output());
+Screen::~Screen() { close(); }
+
+void Screen::close() {
+  if (!console_) return;
+  console_->close(last_output());
+  console_.reset();
+  cells_.reset();
 }
 
 void Screen::use_console(std::unique_ptr<Console> console) {

@@ -39,6 +39,10 @@ class Screen {
   /// Replaces the console; the buffer takes its size and is cleared.
   void use_console(std::unique_ptr<Console> console);
   Console& console();
+  /// Closes the console now, when one is open: the terminal is given back with the last
+  /// console output on it, so that what the program writes to its streams afterwards (a
+  /// fatal error's report) is read after it. Drawing again would open a new console.
+  void close();
 
   // --- Size, cells and cursor.
   int rows() { return cells().rows(); }

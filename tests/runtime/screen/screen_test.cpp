@@ -179,22 +179,39 @@ TEST_F(ConsoleOutputTest, WithoutATerminalOutputGoesToStandardOutput) {
   EXPECT_EQ(number("MAXCOL"), 79);
 }
 
+// Watches what a console is given when it closes.
+struct ClosingWatch : TestConsole {
+  std::vector<std::string>* closings;
+  void close(std::string_view text) override { closings->emplace_back(text); }
+};
+
+void watch_closing(std::vector<std::string>& closings) {
+  auto watch = std::make_unique<ClosingWatch>();
+  watch->closings = &closings;
+  screen().use_console(std::move(watch));
+}
+
 TEST(ConsoleOutputEnd, TheLastOutputIsHandedToTheConsoleAtTheEnd) {
-  std::optional<std::string> last;
-  struct Watch : TestConsole {
-    std::optional<std::string>* seen;
-    void close(std::string_view text) override { *seen = std::string(text); }
-  };
+  std::vector<std::string> closings;
   {
     Runtime runtime;
-    auto watch = std::make_unique<Watch>();
-    watch->seen = &last;
-    screen().use_console(std::move(watch));
+    watch_closing(closings);
     call_function("QOUT", {"EROARE: Fisier absent..."});
     call_function("QOUT", {"Called from MAIN(12)"});
   }
-  ASSERT_TRUE(last);
-  EXPECT_EQ(*last, "EROARE: Fisier absent...\nCalled from MAIN(12)");
+  EXPECT_EQ(closings, (std::vector<std::string>{"EROARE: Fisier absent...\nCalled from MAIN(12)"}));
+}
+
+TEST(ConsoleOutputEnd, ClosingEarlyGivesTheTerminalBackOnce) {
+  std::vector<std::string> closings;
+  {
+    Runtime runtime;
+    watch_closing(closings);
+    call_function("QOUT", {"Bye"});
+    screen().close();  // before a fatal error's report goes to the error stream
+    EXPECT_EQ(closings.size(), 1u);
+  }
+  EXPECT_EQ(closings, (std::vector<std::string>{"Bye"}));
 }
 
 using DeviceTest = ScreenTest;
