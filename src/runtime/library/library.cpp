@@ -6,9 +6,9 @@
 #include "runtime/library/files.hpp"
 #include "runtime/library/hashes.hpp"
 #include "runtime/library/memo_lines.hpp"
+#include "runtime/library/numbers.hpp"
 #include "runtime/library/regex.hpp"
 #include "runtime/library/screen.hpp"
-#include "runtime/library/numbers.hpp"
 #include "runtime/library/text.hpp"
 
 namespace xb {
