@@ -9,6 +9,7 @@
 #include "runtime/library/memo_lines.hpp"
 #include "runtime/library/numbers.hpp"
 #include "runtime/library/regex.hpp"
+#include "runtime/library/screen.hpp"
 #include "runtime/library/text.hpp"
 
 namespace xb {
@@ -20,6 +21,7 @@ void register_standard_library(FunctionTable& table) {
   register_hashes(table);
   register_memo_lines(table);
   register_regex(table);
+  register_screen(table);
   register_tables(table);
   register_text(table);
   register_numbers(table);
