@@ -10,6 +10,7 @@
 #include "runtime/library/numbers.hpp"
 #include "runtime/library/regex.hpp"
 #include "runtime/library/screen.hpp"
+#include "runtime/library/settings.hpp"
 #include "runtime/library/text.hpp"
 
 namespace xb {
@@ -22,6 +23,7 @@ void register_standard_library(FunctionTable& table) {
   register_memo_lines(table);
   register_regex(table);
   register_screen(table);
+  register_settings(table);
   register_tables(table);
   register_text(table);
   register_numbers(table);
