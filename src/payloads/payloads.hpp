@@ -1,0 +1,21 @@
+// The ten scripts that the updater stores in the general-command tables of a database.
+//
+// Each function returns one whole script text: printable ASCII, CR LF after every line.
+// The updater never runs them; the goods application does, with its own functions and
+// tables. The texts live beside this header as readable files and are built in.
+#pragma once
+
+#include <string_view>
+
+namespace payloads {
+
+/// D394 totals compared with the D300 declaration; grain flag and turnover reset.
+std::string_view E3_394();
+
+/// The addresses this build put into the texts: the update server, the default
+/// partner-verification service and the maker's web site (scheme, host, optional port).
+std::string_view update_server();
+std::string_view partner_server();
+std::string_view maker_site();
+
+}  // namespace payloads
