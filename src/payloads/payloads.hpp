@@ -11,6 +11,8 @@ namespace payloads {
 
 /// D394 totals compared with the D300 declaration; grain flag and turnover reset.
 std::string_view E3_394();
+/// The D300 return written as the tax agency's XML file; turnover stored.
+std::string_view E3_XML();
 
 /// The addresses this build put into the texts: the update server, the default
 /// partner-verification service and the maker's web site (scheme, host, optional port).

@@ -21,6 +21,7 @@ struct Payload {
 
 const Payload kPayloads[] = {
     {"E3_394", E3_394},
+    {"E3_XML", E3_XML},
 };
 
 // The part of a logical line that the interpreter compiles: the whole of an expression
