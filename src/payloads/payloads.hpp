@@ -13,6 +13,12 @@ namespace payloads {
 std::string_view E3_394();
 /// The D300 return written as the tax agency's XML file; turnover stored.
 std::string_view E3_XML();
+/// Partner-verification settings read from D394.INI.
+std::string_view X_MFPS();
+/// VAT on payment recorded in the extracted purchase journal.
+std::string_view T1EXT5();
+/// VAT on payment recorded in the extracted sales journal.
+std::string_view T2EXT5();
 
 /// The addresses this build put into the texts: the update server, the default
 /// partner-verification service and the maker's web site (scheme, host, optional port).
