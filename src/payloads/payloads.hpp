@@ -19,6 +19,8 @@ std::string_view X_MFPS();
 std::string_view T1EXT5();
 /// VAT on payment recorded in the extracted sales journal.
 std::string_view T2EXT5();
+/// Purchase journal extracted from the receptions of a period.
+std::string_view T1EXT2();
 
 /// The addresses this build put into the texts: the update server, the default
 /// partner-verification service and the maker's web site (scheme, host, optional port).
