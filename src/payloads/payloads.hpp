@@ -19,8 +19,12 @@ std::string_view X_MFPS();
 std::string_view T1EXT5();
 /// VAT on payment recorded in the extracted sales journal.
 std::string_view T2EXT5();
+/// Grain and technical-plant records of the D394 declaration rebuilt.
+std::string_view E5_CER();
 /// Purchase journal extracted from the receptions of a period.
 std::string_view T1EXT2();
+/// Sales journal extracted from the invoices of a period.
+std::string_view T2EXT2();
 
 /// The addresses this build put into the texts: the update server, the default
 /// partner-verification service and the maker's web site (scheme, host, optional port).

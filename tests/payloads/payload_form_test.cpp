@@ -20,8 +20,8 @@ struct Payload {
 };
 
 const Payload kPayloads[] = {
-    {"E3_394", E3_394}, {"E3_XML", E3_XML}, {"X_MFPS", X_MFPS},
-    {"T1EXT5", T1EXT5}, {"T2EXT5", T2EXT5}, {"T1EXT2", T1EXT2},
+    {"E3_394", E3_394}, {"E3_XML", E3_XML}, {"X_MFPS", X_MFPS}, {"T1EXT5", T1EXT5},
+    {"T2EXT5", T2EXT5}, {"E5_CER", E5_CER}, {"T1EXT2", T1EXT2}, {"T2EXT2", T2EXT2},
 };
 
 // The part of a logical line that the interpreter compiles: the whole of an expression
