@@ -25,6 +25,10 @@ std::string_view E5_CER();
 std::string_view T1EXT2();
 /// Sales journal extracted from the invoices of a period.
 std::string_view T2EXT2();
+/// Online update of a database from the update server.
+std::string_view UX_UPD();
+/// Print package that changes the listing date in the page headers of a stored list.
+std::string_view PRINTL();
 
 /// The addresses this build put into the texts: the update server, the default
 /// partner-verification service and the maker's web site (scheme, host, optional port).

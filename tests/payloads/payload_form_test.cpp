@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,9 +21,11 @@ struct Payload {
 };
 
 const Payload kPayloads[] = {
-    {"E3_394", E3_394}, {"E3_XML", E3_XML}, {"X_MFPS", X_MFPS}, {"T1EXT5", T1EXT5},
-    {"T2EXT5", T2EXT5}, {"E5_CER", E5_CER}, {"T1EXT2", T1EXT2}, {"T2EXT2", T2EXT2},
+    {"E3_394", E3_394}, {"E3_XML", E3_XML}, {"X_MFPS", X_MFPS}, {"T1EXT5", T1EXT5}, {"T2EXT5", T2EXT5},
+    {"E5_CER", E5_CER}, {"T1EXT2", T1EXT2}, {"T2EXT2", T2EXT2}, {"UX_UPD", UX_UPD}, {"PRINTL", PRINTL},
 };
+
+void PrintTo(const Payload& payload, std::ostream* out) { *out << payload.name; }
 
 // The part of a logical line that the interpreter compiles: the whole of an expression
 // line, the condition of a control line, nothing of the others.
@@ -91,6 +94,13 @@ TEST_P(PayloadText, LeavesOutWhatTheScriptsDoNotUse) {
 
 INSTANTIATE_TEST_SUITE_P(Payloads, PayloadText, ::testing::ValuesIn(kPayloads),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PayloadText, CarriesTheAddressesOfTheBuild) {
+  EXPECT_TRUE(update_server().starts_with("https://"));
+  EXPECT_NE(UX_UPD().find(std::string(update_server()) + "/update/"), std::string_view::npos);
+  EXPECT_NE(UX_UPD().find(maker_site()), std::string_view::npos);
+  EXPECT_NE(X_MFPS().find(std::string(partner_server()) + "/qservice/mfinante.php"), std::string_view::npos);
+}
 
 // The reader itself must see each fault it is there for.
 TEST(ScriptReader, FindsFaultsOfForm) {
