@@ -114,6 +114,7 @@ TEST(ScriptReader, FindsFaultsOfForm) {
       {"a := 1 ;b := 2\r\n", "inside a logical line"},
       {"a := f(1,;\r\n// note\r\n2)\r\n", "a comment line ends a continued line"},
       {"a := f(1,;\r\n", "ends inside a continued line"},
+      {"#IF a\r\n   b := 1\r\n#ENDIF\r\n", "indented by other than four blanks"},
   };
   for (const Case& c : cases) {
     const TextForm form = read_text(c.text);

@@ -9,6 +9,7 @@ namespace {
 constexpr std::size_t kMaxLineLength = 205;
 constexpr char kFirstPrintable = ' ';
 constexpr char kLastPrintable = '~';
+constexpr std::size_t kIndentStep = 4;
 
 // The interpreter's keywords in the order in which it tests them.
 constexpr std::array<std::string_view, 13> kKeywords = {"#DO",    "#SDO",     "#RETURN", "#WHILE",  "#EXIT",
@@ -85,6 +86,10 @@ TextForm read_text(std::string_view text) {
         break;
       }
     }
+
+    const std::size_t indent = physical.find_first_not_of(' ');
+    if (indent != std::string_view::npos && indent % kIndentStep != 0)
+      form.faults.push_back(where(number) + "indented by other than four blanks a level");
 
     const std::string line = trimmed(physical);
     if (line.starts_with("//")) {

@@ -20,7 +20,7 @@ struct TextForm {
   std::vector<std::string> faults;
 };
 
-/// Splits a text at CR LF, checks every physical line (printable ASCII, length, CR LF) and
+/// Splits a text at CR LF, checks every physical line (printable ASCII, length, indentation) and
 /// joins continued lines as the interpreter does, noting a comment line inside a continuation.
 TextForm read_text(std::string_view text);
 
