@@ -52,10 +52,9 @@ ErrorInfo alias_error(ErrorCode code, std::string_view description, std::string_
   return info;
 }
 
+/// The memo format that a driver name asks for: FPT when it names it, DBT otherwise.
 MemoKind memo_kind_for(std::string_view driver) {
-  const std::string name = ascii_upper(driver);
-  const bool fox = name.find("CDX") != std::string::npos || name.find("FPT") != std::string::npos;
-  return fox ? MemoKind::Fpt : MemoKind::Dbt;
+  return ascii_upper(driver).find("FPT") != std::string::npos ? MemoKind::Fpt : MemoKind::Dbt;
 }
 
 /// Opens a table in the selected area, asking the error handler while the open fails; the

@@ -22,7 +22,7 @@ ErrorInfo table_error(ErrorCode code, int sub_code, std::string_view description
                       std::string_view filename) {
   ErrorInfo info;
   info.code = code;
-  info.subsystem = "DBFNTX";
+  info.subsystem = "DBF";
   info.sub_code = sub_code;
   info.description = std::string(description);
   info.operation = std::string(operation);

@@ -25,7 +25,7 @@ void acquire(const std::function<bool()>& attempt, std::string_view filename) {
     if (attempt()) return;
     ErrorInfo info;
     info.code = ErrorCode::Lock;
-    info.subsystem = "DBFNTX";
+    info.subsystem = "DBF";
     info.sub_code = kLockSubCode;
     info.description = "Lock error";
     info.operation = "lock";

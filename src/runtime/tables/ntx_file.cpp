@@ -10,6 +10,7 @@
 #include "runtime/tables/ntx_build.hpp"
 #include "runtime/tables/ntx_page.hpp"
 #include "runtime/tables/ntx_tree.hpp"
+#include "runtime/tables/table_errors.hpp"
 #include "runtime/values/error.hpp"
 
 namespace xb {
@@ -49,8 +50,12 @@ constexpr std::size_t kPageBudget = kPageSize - ntx::kCountSize;
 constexpr std::size_t kCachePages = 64;
 constexpr std::uint64_t kIndexLockOffset = 1000000000;
 
-constexpr const char* kSubsystem = "NTX";
-enum SubCode : int { OpenSubCode = 1, CreateSubCode, ReadSubCode, WriteSubCode, DamageSubCode, KindSubCode };
+// Sub-codes of the index's own errors; reads, writes and damage share the engine's.
+constexpr int kOpenSubCode = 1001;
+constexpr int kCreateSubCode = 1004;
+constexpr int kReadOnlySubCode = 1005;
+constexpr int kUnlockedSubCode = 1006;
+constexpr int kKindSubCode = 1050;
 
 /// The most items a page holds for keys of that size: what fits, made even.
 std::size_t most_items(std::size_t key_size) {
@@ -58,46 +63,29 @@ std::size_t most_items(std::size_t key_size) {
   return fit - fit % 2;
 }
 
+/// An error of the table engine about the index file.
 ErrorInfo index_error(ErrorCode code, int sub_code, std::string description, const std::string& path) {
-  ErrorInfo e;
+  ErrorInfo e = corruption(path, "");
   e.code = code;
-  e.subsystem = kSubsystem;
   e.sub_code = sub_code;
   e.description = std::move(description);
-  e.filename = path;
   return e;
 }
 
 ErrorInfo file_error(ErrorCode code, int sub_code, std::string_view operation, const std::string& path, int os_code) {
   ErrorInfo e = ErrorInfo::file(code, operation, path, os_code);
-  e.subsystem = kSubsystem;
+  e.subsystem = corruption(path, "").subsystem;
   e.sub_code = sub_code;
   return e;
 }
 
 [[noreturn]] void refuse(ErrorCode code, std::string_view what, const std::string& path) {
-  const int sub_code = code == ErrorCode::Unsupported ? KindSubCode : DamageSubCode;
-  const std::string kind = code == ErrorCode::Unsupported ? "Index of a kind not kept up: " : "Corrupted index: ";
-  fail(index_error(code, sub_code, kind + std::string(what), path));
+  if (code == ErrorCode::Corruption) fail_corrupt(path, what);
+  fail(index_error(code, kKindSubCode, "Index of a kind not kept up: " + std::string(what), path));
 }
 
-/// Runs a file operation until it succeeds or the error handler stops retrying it.
-template <class Attempt>
-void with_retries(Attempt attempt, ErrorCode code, int sub_code, std::string_view operation, os::File& file) {
-  while (!attempt()) {
-    ErrorInfo e = file_error(code, sub_code, operation, file.path(), file.last_error());
-    e.can_retry = true;
-    raise_recoverable(e);  // returns only to retry
-  }
-}
-
-void write_checked(os::File& file, std::uint64_t offset, std::span<const std::uint8_t> bytes) {
-  with_retries([&] { return file.write_at(offset, bytes.data(), bytes.size()); }, ErrorCode::Write, WriteSubCode,
-               "write", file);
-}
-
-void sync_checked(os::File& file) {
-  with_retries([&] { return file.sync(); }, ErrorCode::Write, WriteSubCode, "flush", file);
+void write_span(os::File& file, std::uint64_t offset, std::span<const std::uint8_t> bytes) {
+  write_checked(file, offset, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 /// Opens or creates the file, asking the error handler on failure; null on its default.
@@ -240,11 +228,7 @@ struct NtxFile::Impl final : ntx::PageStore {
       recent.pop_back();
     }
   }
-  std::uint64_t file_size() {
-    const std::int64_t size = file->size();
-    if (size < 0) fail(file_error(ErrorCode::Read, ReadSubCode, "size", path(), file->last_error()));
-    return known_size = static_cast<std::uint64_t>(size);
-  }
+  std::uint64_t file_size() { return known_size = size_checked(*file); }
   void read_exact(std::uint64_t offset, std::span<std::uint8_t> bytes);
   void reload_header();
   void write_header_fields();
@@ -291,14 +275,8 @@ struct NtxFile::Impl final : ntx::PageStore {
 };
 
 void NtxFile::Impl::read_exact(std::uint64_t offset, std::span<std::uint8_t> bytes) {
-  for (;;) {
-    const std::ptrdiff_t got = file->read_at(offset, bytes.data(), bytes.size());
-    if (got == static_cast<std::ptrdiff_t>(bytes.size())) return;
-    if (got >= 0) damaged("page beyond the end of the file");
-    ErrorInfo e = file_error(ErrorCode::Read, ReadSubCode, "read", path(), file->last_error());
-    e.can_retry = true;
-    raise_recoverable(e);
-  }
+  if (read_checked(*file, offset, bytes.data(), bytes.size()) != bytes.size())
+    damaged("page beyond the end of the file");
 }
 
 PagePtr NtxFile::Impl::read(std::uint32_t offset) {
@@ -345,8 +323,8 @@ void NtxFile::Impl::release(const PagePtr& page) {
 
 void NtxFile::Impl::check_update_allowed() {
   if (!refused_because.empty()) refuse(ErrorCode::Corruption, "not written since " + refused_because, path());
-  if (!writable) fail(index_error(ErrorCode::ReadOnly, WriteSubCode, "Index opened read-only", path()));
-  if (shared && !is_locked) fail(index_error(ErrorCode::Unlocked, WriteSubCode, "Index not locked", path()));
+  if (!writable) fail(index_error(ErrorCode::ReadOnly, kReadOnlySubCode, "Index opened read-only", path()));
+  if (shared && !is_locked) fail(index_error(ErrorCode::Unlocked, kUnlockedSubCode, "Index not locked", path()));
 }
 
 // Pages first, the header that points at them last, so that a reader never follows the
@@ -356,7 +334,7 @@ void NtxFile::Impl::commit() {
   std::array<std::uint8_t, kPageSize> bytes;
   for (const std::uint32_t offset : changed) {
     ntx::encode_page(layout, **cached.at(offset), bytes);
-    write_checked(*file, offset, bytes);
+    write_span(*file, offset, bytes);
   }
   changed.clear();
   ++header.change_counter;
@@ -367,14 +345,14 @@ void NtxFile::Impl::write_header_fields() {
   ntx::put_u16(raw, kCounterAt, header.change_counter);
   ntx::put_u32(raw, kRootAt, header.root);
   ntx::put_u32(raw, kFreeAt, header.free_page);
-  write_checked(*file, 0, std::span(raw).first(kChangingFieldsSize));
+  write_span(*file, 0, std::span(raw).first(kChangingFieldsSize));
 }
 
 void NtxFile::Impl::write_mark(std::uint8_t mark) {
   check_update_allowed();
   sync_checked(*file);  // what the mark covers is on the disk before the mark goes
   raw[kOutOfStepAt] = mark;
-  write_checked(*file, kOutOfStepAt, std::span(raw).subspan(kOutOfStepAt, 1));
+  write_span(*file, kOutOfStepAt, std::span(raw).subspan(kOutOfStepAt, 1));
   sync_checked(*file);
 }
 
@@ -402,7 +380,7 @@ NtxFile::~NtxFile() {
 std::unique_ptr<NtxFile> NtxFile::open(const std::string& path, os::Access access, os::Share share,
                                        KeyCollation collation) {
   auto file = acquire([&](int& error) { return os::File::open(path, access, share, error); }, ErrorCode::Open,
-                      OpenSubCode, "open", path);
+                      kOpenSubCode, "open", path);
   if (!file) return nullptr;
   return open(std::move(file), access, share, std::move(collation));
 }
@@ -410,17 +388,15 @@ std::unique_ptr<NtxFile> NtxFile::open(const std::string& path, os::Access acces
 std::unique_ptr<NtxFile> NtxFile::open(std::unique_ptr<os::File> file, os::Access access, os::Share share,
                                        KeyCollation collation) {
   const std::string path = file->path();
-  const std::int64_t size = file->size();
-  if (size < static_cast<std::int64_t>(kPageSize)) refuse(ErrorCode::Corruption, "shorter than its header", path);
+  const std::uint64_t size = size_checked(*file);
   HeaderBytes raw;
-  const std::ptrdiff_t got = file->read_at(0, raw.data(), raw.size());
-  if (got != static_cast<std::ptrdiff_t>(raw.size()))
-    fail(file_error(ErrorCode::Read, ReadSubCode, "read", path, file->last_error()));
-  check_header(parse_header(raw), static_cast<std::uint64_t>(size), path);
+  if (size < kPageSize || read_checked(*file, 0, raw.data(), raw.size()) != raw.size())
+    refuse(ErrorCode::Corruption, "shorter than its header", path);
+  check_header(parse_header(raw), size, path);
   const bool writable = access != os::Access::Read;
   const bool shared = share != os::Share::Exclusive;
   auto impl = std::make_unique<Impl>(std::move(file), raw, writable, shared, std::move(collation));
-  impl->known_size = static_cast<std::uint64_t>(size);
+  impl->known_size = size;
   return std::unique_ptr<NtxFile>(new NtxFile(std::move(impl)));
 }
 
@@ -452,15 +428,15 @@ std::unique_ptr<NtxFile> NtxFile::build(const std::string& path, std::string_vie
   entries = {};
 
   auto file = acquire([&](int& error) { return os::File::create(path, share, error); }, ErrorCode::Create,
-                      CreateSubCode, "create", path);
+                      kCreateSubCode, "create", path);
   if (!file) return nullptr;
   HeaderBytes raw = new_header(key_expression, key_size, key_decimals, unique);
   const ntx::PageLayout layout{static_cast<std::size_t>(key_size), ntx::get_u16(raw, kMaxItemsAt)};
   const std::uint32_t root = ntx::build_tree(
       layout, std::move(items), kPageSize,
-      [&](std::uint64_t offset, std::span<const std::uint8_t> bytes) { write_checked(*file, offset, bytes); });
+      [&](std::uint64_t offset, std::span<const std::uint8_t> bytes) { write_span(*file, offset, bytes); });
   ntx::put_u32(raw, kRootAt, root);
-  write_checked(*file, 0, raw);
+  write_span(*file, 0, raw);
   return open(std::move(file), os::Access::ReadWrite, share, std::move(collation));
 }
 

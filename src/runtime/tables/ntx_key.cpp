@@ -4,7 +4,7 @@
 #include <string>
 
 #include "runtime/tables/ntx_file.hpp"
-#include "runtime/values/error.hpp"
+#include "runtime/tables/table_errors.hpp"
 
 namespace xb {
 
@@ -13,6 +13,7 @@ namespace {
 /// A negative number's digit d (and its sign, as 0) becomes this byte less d, so that
 /// negative keys order below positive ones and larger magnitudes first.
 constexpr int kNegativeDigitBase = 0x2C;
+constexpr int kKeyTypeSubCode = 1020;
 constexpr int kMostDigits = 32;  // more than a double holds; enough for any shortest form
 
 struct Decimal {
@@ -104,9 +105,9 @@ std::string encode_key(const Value& value, int key_size, int key_decimals) {
     case Type::Number: return number_key(v.num(), key_size, key_decimals);
     default: break;
   }
-  ErrorInfo e;
+  ErrorInfo e = corruption("", "");
   e.code = ErrorCode::DataType;
-  e.subsystem = "NTX";
+  e.sub_code = kKeyTypeSubCode;
   e.description = "Data type error: a key must be a text, date, number or logical";
   e.operation = "index key";
   e.args = {v};

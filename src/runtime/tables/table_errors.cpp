@@ -10,7 +10,7 @@ constexpr int kReadSubCode = 1010;
 
 void raise_file_error(ErrorCode code, int sub_code, std::string_view operation, const os::File& file) {
   ErrorInfo info = ErrorInfo::file(code, operation, file.path(), file.last_error());
-  info.subsystem = "DBFNTX";
+  info.subsystem = "DBF";
   info.sub_code = sub_code;
   info.can_retry = true;
   raise_recoverable(std::move(info));  // returns only to retry
@@ -50,7 +50,7 @@ std::uint64_t size_checked(os::File& file) {
 ErrorInfo corruption(std::string_view filename, std::string_view detail) {
   ErrorInfo info;
   info.code = ErrorCode::Corruption;
-  info.subsystem = "DBFNTX";
+  info.subsystem = "DBF";
   info.sub_code = kCorruptionSubCode;
   info.description = "Corruption detected: " + std::string(detail);
   info.filename = std::string(filename);

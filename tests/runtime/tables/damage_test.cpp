@@ -45,7 +45,7 @@ TEST_F(Damage, ImpossibleTableHeadersRefuseTheOpen) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string path = make_table("DBFNTX");
+    const std::string path = make_table("DBT");
     c.damage(path);
     const std::string damaged = read_file(path);
     errors.clear();
@@ -65,11 +65,11 @@ TEST_F(Damage, ImpossibleMemoPointersAreErrorsNamingTheMemoFile) {
     std::string bytes;
   };
   const std::vector<Case> cases = {
-      {"DBFNTX", ".dbt", 0, "    999999"},
-      {"DBFNTX", ".dbt", 0, "   12x4567"},
-      {"DBFCDX", ".fpt", 0, "    999999"},
-      {"DBFCDX", ".fpt", 512 + 4, "\x7F\xFF\xFF\xFF"},  // the first text's length
-      {"DBFCDX", ".fpt", 6, std::string(2, '\0')},      // block size 0
+      {"DBT", ".dbt", 0, "    999999"},
+      {"DBT", ".dbt", 0, "   12x4567"},
+      {"FPT", ".fpt", 0, "    999999"},
+      {"FPT", ".fpt", 512 + 4, "\x7F\xFF\xFF\xFF"},  // the first text's length
+      {"FPT", ".fpt", 6, std::string(2, '\0')},      // block size 0
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.driver) + " " + std::to_string(c.at));

@@ -1,15 +1,15 @@
-// What the index tests share: a temporary folder, a walk over an index file's bytes that
-// checks every rule of the format, and a file that can be told to fail.
+// What the index tests share: a walk over an index file's bytes that checks every rule of
+// the format, and a file that can be told to fail.
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "runtime/os/file.hpp"
 #include "runtime/tables/ntx_file.hpp"
+#include "support/temp_folder.hpp"
 
 #include "support/temp_folder.hpp"
 

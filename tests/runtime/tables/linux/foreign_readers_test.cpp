@@ -58,7 +58,7 @@ class ForeignReaders : public TableTest {
 
 TEST_F(ForeignReaders, DbfreadReadsOurTablesWithDbtAndFptMemos) {
   const std::string long_note = std::string(1500, 'x') + "\r\nend";
-  for (const char* driver : {"DBFNTX", "DBFCDX"}) {
+  for (const char* driver : {"DBT", "FPT"}) {
     SCOPED_TRACE(driver);
     create_sample(driver);
     add("Ovaz", 12.5, Date::from_ymd(2024, 3, 15), true, long_note);
