@@ -669,6 +669,10 @@ void DbfArea::seek(const Value& key, bool soft, bool last) {
     raise_error(table_error(ErrorCode::NoOrder, kNoOrderSubCode, "Workarea not indexed", "DBSEEK", path()));
     return;
   }
+  if (key.deref().type() != order->kind) {
+    raise_error(table_error(ErrorCode::DataType, kDataTypeSubCode, "Data type error", "DBSEEK", order->file->path()));
+    return;
+  }
   NtxFile& file = *order->file;
   const std::string wanted = order->seek_bytes(key);
   // The first visible record at or after the key; the records of the key stand together.
