@@ -162,6 +162,7 @@ void DbfArea::load(std::uint32_t record) {
 void DbfArea::to_phantom() {
   flush_record();
   record_ = table_->record_count() + 1;
+  position_.reset();
   buffer_.assign(table_->record_length(), ' ');
   eof_ = true;
 }
@@ -177,32 +178,39 @@ bool DbfArea::visible() {
   return !filter_ || holds(filter_);
 }
 
-std::uint32_t DbfArea::in_table(const IndexOrder& order, const std::optional<NtxEntry>& entry) {
+std::uint32_t DbfArea::arrive(const IndexOrder& order, const std::optional<NtxEntry>& entry) {
+  position_ = entry;
   if (!entry) return 0;
   if (entry->record == 0 || entry->record > table_->record_count())
     fail_corrupt(order.file->path(), "record number beyond the end of the table");
   return entry->record;
 }
 
+// The item through which the pointer reached the current record, when it came through the
+// index: an item left behind by a change that bypassed the index is stepped over, not
+// followed back to where the record's key now stands (which would never end).
+NtxEntry DbfArea::current_entry(const IndexOrder& order) {
+  if (position_ && position_->record == record_) return *position_;
+  return {current_key(order), record_};
+}
+
 std::uint32_t DbfArea::first_in_order() {
-  if (IndexOrder* order = controlling()) return in_table(*order, order->file->first());
+  if (IndexOrder* order = controlling()) return arrive(*order, order->file->first());
   return table_->record_count() == 0 ? 0 : 1;
 }
 
 std::uint32_t DbfArea::last_in_order() {
-  if (IndexOrder* order = controlling()) return in_table(*order, order->file->last());
+  if (IndexOrder* order = controlling()) return arrive(*order, order->file->last());
   return table_->record_count();
 }
 
 std::uint32_t DbfArea::after_current() {
-  if (IndexOrder* order = controlling())
-    return eof_ ? 0 : in_table(*order, order->file->next({current_key(*order), record_}));
+  if (IndexOrder* order = controlling()) return eof_ ? 0 : arrive(*order, order->file->next(current_entry(*order)));
   return record_ < table_->record_count() ? record_ + 1 : 0;
 }
 
 std::uint32_t DbfArea::before_current() {
-  if (IndexOrder* order = controlling())
-    return eof_ ? 0 : in_table(*order, order->file->previous({current_key(*order), record_}));
+  if (IndexOrder* order = controlling()) return eof_ ? 0 : arrive(*order, order->file->previous(current_entry(*order)));
   return record_ > 1 ? record_ - 1 : 0;
 }
 
@@ -225,6 +233,7 @@ bool DbfArea::seek_visible_backward(std::uint32_t from) {
 
 void DbfArea::go_to(std::uint32_t record) {
   flush_record();
+  position_.reset();
   bof_ = false;
   if (record >= 1 && record <= table_->record_count()) {
     load(record);
@@ -487,6 +496,7 @@ void DbfArea::update_indexes() {
   const bool appended = std::exchange(new_record_, false);
   const std::vector<std::string> old_keys = std::exchange(old_keys_, {});
   if (!appended && old_keys.empty()) return;
+  if (position_ && position_->record == record_) position_.reset();  // its key may have moved
   for (std::size_t i = 0; i < orders_.size(); ++i) {
     IndexOrder& order = *orders_[i];
     const std::string key = current_key(order);
@@ -651,6 +661,7 @@ void DbfArea::clear_indexes() {
 
 void DbfArea::set_order(int order) {
   flush_record();
+  position_.reset();
   order_ = order >= 1 && order <= order_count() ? order : 0;
 }
 
@@ -678,7 +689,7 @@ void DbfArea::seek(const Value& key, bool soft, bool last) {
   // The first visible record at or after the key; the records of the key stand together.
   std::optional<NtxEntry> at = file.seek(wanted, true);
   for (; at; at = file.next(*at)) {
-    load(in_table(*order, at));
+    load(arrive(*order, at));
     if (visible()) break;
   }
   if (!at) {
@@ -691,12 +702,12 @@ void DbfArea::seek(const Value& key, bool soft, bool last) {
     return;
   }
   if (!last) return;
-  std::uint32_t last_visible = at->record;
+  NtxEntry last_visible = *at;
   for (at = file.next(*at); at && at->key.starts_with(wanted); at = file.next(*at)) {
-    load(in_table(*order, at));
-    if (visible()) last_visible = at->record;
+    load(arrive(*order, at));
+    if (visible()) last_visible = *at;
   }
-  load(last_visible);
+  load(arrive(*order, last_visible));
 }
 
 }  // namespace xb

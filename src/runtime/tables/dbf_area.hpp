@@ -158,8 +158,11 @@ class DbfArea : public WorkArea {
 
   IndexOrder* controlling();
   os::Share share_mode() const;
-  /// The record of an index entry (0 for none); a record beyond the table is damage.
-  std::uint32_t in_table(const IndexOrder& order, const std::optional<NtxEntry>& entry);
+  /// Takes an index item as the pointer's position and gives its record (0 for none); a
+  /// record beyond the table is damage.
+  std::uint32_t arrive(const IndexOrder& order, const std::optional<NtxEntry>& entry);
+  /// Where the current record stands in an order.
+  NtxEntry current_entry(const IndexOrder& order);
   /// Marks an index out of step before an exclusive writer first changes it.
   void mark(IndexOrder& order);
   bool any_marked() const;
@@ -200,6 +203,7 @@ class DbfArea : public WorkArea {
   RecordScope last_locate_;
   std::vector<std::unique_ptr<IndexOrder>> orders_;
   int order_ = 0;
+  std::optional<NtxEntry> position_;   ///< the controlling index's item of the current record
   std::vector<std::string> old_keys_;  ///< of the record in the buffer, once a change began
   bool new_record_ = false;            ///< appended; its keys are not in the indexes yet
   bool closed_ = false;
