@@ -15,7 +15,6 @@ constexpr std::size_t kMarkAt = 1020;
 class OutOfStep : public TableTest {
  protected:
   void SetUp() override {
-    install_key_compiler(runtime);
     call("DBCREATE", {Value(folder.file("t.dbf")), Value::array({field("CODE", "C", 4)})});
     use(folder.file("t.dbf"));
     for (const char* code : {"C", "A", "B"}) {

@@ -20,7 +20,6 @@ using Entry = std::pair<std::string, long>;
 class IndexRandomRun : public TableTest, public ::testing::WithParamInterface<bool> {
  protected:
   void SetUp() override {
-    install_key_compiler(runtime);
     call("DBCREATE", {Value(folder.file("r.dbf")), Value::array({field("CODE", "C", kKeySize)})});
     use(folder.file("r.dbf"), GetParam());
     call("DBCREATEINDEX", {Value(folder.file("r")), Value("CODE")});

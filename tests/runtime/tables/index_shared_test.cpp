@@ -12,7 +12,6 @@ namespace {
 class IndexSharing : public TableTest {
  protected:
   void SetUp() override {
-    install_key_compiler(runtime);
     call("DBCREATE", {Value(folder.file("s.dbf")), Value::array({field("CODE", "C", 4)})});
     use(folder.file("s.dbf"));
     call("DBCREATEINDEX", {Value(folder.file("s")), Value("CODE")});

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "ntx_support.hpp"
+#include "runtime/expr/compiler.hpp"
 #include "runtime/tables/ntx_file.hpp"
 #include "runtime/values/code_pages.hpp"
+#include "runtime/values/text.hpp"
 #include "table_fixture.hpp"
 
 namespace xb::testing {
@@ -21,7 +23,6 @@ constexpr Row kRows[] = {{"X9", 7.5}, {"C1", -3}, {"B20", 100}, {"C1", 0}, {"Z",
 class Indexes : public TableTest {
  protected:
   void SetUp() override {
-    install_key_compiler(runtime);
     call("DBCREATE", {Value(folder.file("goods.dbf")),
                       Value::array({field("CODE", "C", 6), field("QTY", "N", 6, 1), field("DAY", "D", 8)})});
     use(folder.file("goods.dbf"));
@@ -276,6 +277,20 @@ TEST_F(Indexes, AKeyMayNameItsAlias) {
   use(folder.file("goods.dbf"), false, false, "OTHER");
   call("DBSETINDEX", {Value(folder.file("alias"))});
   EXPECT_EQ(forward(), (std::vector<long>{6, 3, 2, 4, 7, 1, 5}));
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(Indexes, ScriptsIndexOnExpressionsThatCallFunctions) {
+  call("DBGOTO", {Value(6)});
+  call("FIELDPUT", {Value(1), Value("b10")});
+  call("FIELDPUT", {Value(3), Value(Date::from_ymd(2024, 5, 1))});
+  evaluate("DBCREATEINDEX('" + folder.file("mixed") + "', 'UPPER(CODE)+DTOS(DAY)')");
+  EXPECT_EQ(evaluate("INDEXKEY(1)").text(), "UPPER(CODE)+DTOS(DAY)");
+  EXPECT_TRUE(evaluate("DBSEEK('B10   20240501')").logical());
+  EXPECT_EQ(recno(), 6);
+  EXPECT_TRUE(evaluate("DBSEEK('B')").logical());
+  EXPECT_EQ(recno(), 6);  // b10 before B20 once upper-cased
+  EXPECT_FALSE(evaluate("DBSEEK('B10   2023')").logical());
   EXPECT_TRUE(errors.empty());
 }
 

@@ -13,7 +13,6 @@
 #include "runtime/os/clock.hpp"
 #include "runtime/runtime.hpp"
 #include "runtime/tables/tables.hpp"
-#include "runtime/values/text.hpp"
 #include "support/temp_folder.hpp"
 
 namespace xb::testing {
@@ -35,31 +34,6 @@ inline Value call(std::string_view name, std::vector<Value> args = {}) { return 
 /// A structure row for DBCREATE.
 inline Value field(const char* name, const char* type, int width, int decimals = 0) {
   return Value::array({Value(name), Value(type), Value(width), Value(decimals)});
-}
-
-/// Compiles the key expressions the table tests use, in place of the runtime's expression
-/// compiler: a field name, or text fields and DTOS(date field) joined by "+".
-inline void install_key_compiler(Runtime& runtime) {
-  runtime.tables().set_compiler([](std::string_view text) -> BlockPtr {
-    std::vector<std::string> terms;
-    for (std::size_t at = 0; at <= text.size();) {
-      const std::size_t plus = std::min(text.find('+', at), text.size());
-      terms.emplace_back(ascii_upper(trim(text.substr(at, plus - at))));
-      at = plus + 1;
-    }
-    return make_block([terms](Args) {
-             Value joined;
-             for (const std::string& term : terms) {
-               const bool dtos = term.starts_with("DTOS(") && term.ends_with(")");
-               const std::string name = dtos ? term.substr(5, term.size() - 6) : term;
-               Value value = call_function("FIELDGET", {call_function("FIELDPOS", {Value(name)})});
-               if (dtos) value = Value(value.date().dtos());
-               joined = joined.is_nil() ? value : Value(joined.text() + value.text());
-             }
-             return joined;
-           })
-        .block_ptr();
-  });
 }
 
 /// A runtime with a test clock and an error handler that records every error and answers as

@@ -35,7 +35,6 @@ class IndexReaders : public TableTest {
  protected:
   void SetUp() override {
     if (std::system("perl -MXBase::Index -e 1 2>/dev/null") != 0) GTEST_SKIP() << "XBase::Index is not installed";
-    install_key_compiler(runtime);
   }
 };
 

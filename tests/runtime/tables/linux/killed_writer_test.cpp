@@ -19,7 +19,6 @@ TEST(KilledWriterChild, WritesAndIsKilled) {
   const char* table = std::getenv("XB_KILLED_WRITER_TABLE");
   if (!table) GTEST_SKIP();
   Runtime runtime;
-  install_key_compiler(runtime);
   call("DBUSEAREA", {Value(true), Value(), Value(table)});
   call("DBSETINDEX", {Value(std::string(table) + ".ntx")});
   for (int n = 1; n <= 300; ++n) {
@@ -34,7 +33,6 @@ TEST(KilledWriterChild, WritesAndIsKilled) {
 
 TEST(KilledWriter, TheMarkedIndexIsRebuiltOnTheNextExclusiveOpen) {
   Runtime runtime;
-  install_key_compiler(runtime);
   TempFolder folder;
   const std::string table = folder.file("k.dbf");
   const std::string index = table + ".ntx";

@@ -18,7 +18,6 @@ TEST(TwoProcessesChild, Appends) {
   const char* station = std::getenv("XB_TWO_PROCESSES_STATION");
   if (!table || !station) GTEST_SKIP();
   Runtime runtime;
-  install_key_compiler(runtime);
   // As the framework's handler does: a lock is tried again, a refused append sets NETERR.
   runtime.error_handler = [&](const ObjectPtr& error) -> Value {
     if (static_cast<ErrorCode>(error->get("GENCODE").num()) == ErrorCode::Lock) return Value(true);
@@ -41,7 +40,6 @@ TEST(TwoProcessesChild, Appends) {
 
 TEST(TwoProcesses, AppendToOneIndexedTableUnderLocks) {
   Runtime runtime;
-  install_key_compiler(runtime);
   TempFolder folder;
   const std::string table = folder.file("shared.dbf");
   call("DBCREATE", {Value(table), Value::array({field("STATION", "C", 1), field("SEQ", "N", 5)})});
