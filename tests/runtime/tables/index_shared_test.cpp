@@ -69,5 +69,20 @@ TEST_F(IndexSharing, AnUpdateWaitsForTheIndexLock) {
   EXPECT_EQ(test::walk_ntx(folder.file("s.NTX")).entries, (std::vector<NtxEntry>{{"K1  ", 1}}));
 }
 
+TEST_F(IndexSharing, AnIndexHeldExclusivelyElsewhereSetsTheNetworkErrorFlag) {
+  call("DBCLOSEALL");
+  auto holder = NtxFile::open(folder.file("s.NTX"), os::Access::ReadWrite, os::Share::Exclusive, {});
+  use(folder.file("s.dbf"), true);
+  call("DBSETINDEX", {Value(folder.file("s"))});
+  EXPECT_TRUE(call("NETERR").logical());
+  EXPECT_EQ(call("INDEXORD").num(), 0);
+  ASSERT_EQ(errors, std::vector{ErrorCode::Open});
+  EXPECT_EQ(os_codes.back(), os_error::SharingViolation);
+  holder.reset();
+  call("DBSETINDEX", {Value(folder.file("s"))});  // the caller's retry gets in
+  EXPECT_FALSE(call("NETERR").logical());
+  EXPECT_EQ(call("INDEXORD").num(), 1);
+}
+
 }  // namespace
 }  // namespace xb::testing
