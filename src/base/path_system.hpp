@@ -2,7 +2,7 @@
 //
 // Both sets of rules are always compiled, so that each can be tested anywhere; the build
 // picks its own in one place (src/platform/<system>/path_system.cpp), which also answers
-// the current drive and folder.
+// and changes the current drive and folder.
 #pragma once
 
 #include <string>
@@ -20,6 +20,9 @@ PathSystem build_path_system();
 
 /// The current drive ("C:"), or the empty text on a system without drives.
 std::string current_drive();
+
+/// Makes the drive ("D:") current; false when the system refuses it or has no drives.
+bool change_drive(std::string_view drive);
 
 /// The current folder of a drive, without drive and without leading separator ("" at the
 /// root); on Linux the drive is ignored.

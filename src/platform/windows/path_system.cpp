@@ -19,6 +19,11 @@ std::string current_drive() {
   return std::string(1, static_cast<char>('A' + drive - 1)) + ":";
 }
 
+bool change_drive(std::string_view drive) {
+  if (drive.size() < kDriveLength || !std::isalpha(static_cast<unsigned char>(drive[0]))) return false;
+  return _chdrive(std::toupper(static_cast<unsigned char>(drive[0])) - 'A' + 1) == 0;
+}
+
 std::string current_folder(std::string_view drive) {
   if (drive.size() < kDriveLength || !std::isalpha(static_cast<unsigned char>(drive[0]))) return {};
   const int number = std::toupper(static_cast<unsigned char>(drive[0])) - 'A' + 1;

@@ -3,6 +3,7 @@
 // One line a topic, in both lists (the file merges as a union of lines).
 #include "runtime/library/arrays.hpp"
 #include "runtime/library/dates.hpp"
+#include "runtime/library/file_copy.hpp"
 #include "runtime/library/files.hpp"
 #include "runtime/library/hashes.hpp"
 #include "runtime/library/memo_lines.hpp"
@@ -15,6 +16,7 @@ namespace xb {
 void register_standard_library(FunctionTable& table) {
   register_arrays(table);
   register_files(table);
+  register_file_copy(table);
   register_hashes(table);
   register_memo_lines(table);
   register_regex(table);
