@@ -13,8 +13,9 @@ namespace qkit {
 namespace {
 
 constexpr int kNotChanged = -1;
-constexpr std::size_t kDriveLength = 2;      // "C:"
-constexpr std::size_t kDriveRootLength = 3;  // "C:\"
+constexpr std::size_t kDriveLength = 2;        // "C:"
+constexpr std::size_t kDriveRootLength = 3;    // "C:\"
+constexpr std::size_t kNetworkRootLength = 2;  // the two separators in front of the server
 constexpr std::string_view kListingKinds = "D";
 constexpr char kFolderAttribute = 'D';
 
@@ -102,7 +103,14 @@ bool pop_folder(const FolderNavigation& navigation) {
 std::vector<std::string> folder_chain(const PathRules& rules, std::string_view absolute) {
   std::string root;
   std::string rest(absolute);
-  if (!drive_of(rules, rest).empty()) {
+  if (is_resource(rules, rest)) {
+    // A network path: the server and its share are the root, which cannot be made.
+    const std::size_t server_end = rest.find(rules.separator, kNetworkRootLength);
+    const std::size_t share_end =
+        server_end == std::string::npos ? std::string::npos : rest.find(rules.separator, server_end + 1);
+    root = share_end == std::string::npos ? rest : rest.substr(0, share_end + 1);
+    rest.erase(0, root.size());
+  } else if (!drive_of(rules, rest).empty()) {
     root = rest.substr(0, kDriveRootLength);
     rest.erase(0, kDriveRootLength);
   } else if (!rest.empty() && rest.front() == rules.separator) {
