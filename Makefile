@@ -22,8 +22,10 @@ windows:
 	cmake --preset windows >/dev/null
 	cmake --build --preset windows -j $(JOBS)
 
-test: format-check asan linux windows
-	bash scripts/run-tests.sh
+# Every check, the builds included, counted in one closing line "N passed, N failed".
+test:
+	@bash $(DEPS) test
+	JOBS=$(JOBS) bash scripts/run-tests.sh
 
 format:
 	git ls-files '*.cpp' '*.hpp' | xargs clang-format -i

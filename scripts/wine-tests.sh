@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Runs the Windows build's tests under Wine, in a Wine prefix of its own inside build/, and
-# returns their exit code. No display is needed.
+# Runs the Windows build's test programs under Wine, in a Wine prefix of its own inside build/, and
+# fails when any of them fails. No display is needed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-tests=build/windows/tests/runtime_tests.exe
-if [ ! -f "$tests" ]; then
-  echo "$tests is missing: run make windows first" >&2
+shopt -s nullglob
+suites=(build/windows/tests/*_tests.exe)
+if [ ${#suites[@]} -eq 0 ]; then
+  echo "No test programs in build/windows/tests: run make windows first" >&2
   exit 1
 fi
 
@@ -21,6 +22,9 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
 fi
 
 status=0
-wine "$tests" "$@" || status=$?
+for suite in "${suites[@]}"; do
+  echo "-- $(basename "$suite")"
+  wine "$suite" "$@" || status=$?
+done
 wineserver --wait
 exit "$status"

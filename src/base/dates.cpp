@@ -6,6 +6,7 @@
 #include "runtime/os/clock.hpp"
 #include "runtime/runtime.hpp"
 #include "runtime/values/code_page.hpp"
+#include "runtime/values/date_text.hpp"
 #include "runtime/values/text.hpp"
 
 namespace qkit {
@@ -15,9 +16,8 @@ namespace {
 constexpr int kMonths = 12;
 constexpr int kDaysOfWeek = 7;
 constexpr int kSecondsPerDay = 86400;
-constexpr int kSecondsPerHour = 3600;
-constexpr int kSecondsPerMinute = 60;
 constexpr int kCentury = 100;
+constexpr std::string_view kDayFirst = "dd/mm/yyyy";
 constexpr std::size_t kDtosLength = 8;  // YYYYMMDD
 /// A date pushed past day 31 lies in the next month.
 constexpr int kIntoNextMonth = 32;
@@ -45,40 +45,10 @@ std::string two_digits(int n) {
   return s.size() < 2 ? "0" + s : s;
 }
 
-/// A year written with at most two digits, put in the century window of SET EPOCH.
-int windowed_year(int year, std::size_t digits) {
-  if (digits > 2) return year;
-  const int epoch = xb::rt().settings.epoch;
-  int full = epoch / kCentury * kCentury + year;
-  if (full < epoch) full += kCentury;
-  return full;
-}
-
-/// The number written in `digits` (blanks allowed, ignored); nothing when another
-/// character is found or no digit is.
-std::optional<int> digits_value(std::string_view digits) {
-  int value = 0;
-  bool any = false;
-  for (char c : digits) {
-    if (c == ' ') continue;
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-    any = true;
-  }
-  return any ? std::optional<int>(value) : std::nullopt;
-}
-
-/// A date read as day, month and year digits as the template walk collected them.
+/// Day, month and year digits as the template walk collected them, read by the runtime's
+/// date conversion in day-month-year order.
 xb::Date collected_date(const std::string& day, const std::string& month, const std::string& year) {
-  const auto d = digits_value(day), m = digits_value(month), y = digits_value(year);
-  if (!d || !m || !y) return {};
-  return xb::Date::from_ymd(windowed_year(*y, year.size()), *m, *d);
-}
-
-std::string time_text(double seconds) {
-  const int whole = static_cast<int>(seconds);
-  return two_digits(whole / kSecondsPerHour) + ":" + two_digits(whole % kSecondsPerHour / kSecondsPerMinute) + ":" +
-         two_digits(whole % kSecondsPerMinute);
+  return xb::text_to_date(day + "/" + month + "/" + year, kDayFirst, xb::rt().settings.epoch);
 }
 
 /// Today and the seconds since midnight, read so that no midnight falls between them.
@@ -118,46 +88,6 @@ struct TimerState {
 
 std::string month_name(int month) {
   return month >= 1 && month <= kMonths ? std::string(kMonthNames[month - 1]) : std::string();
-}
-
-std::string system_date_text(xb::Date date) {
-  const std::string format = lowered(xb::rt().settings.date_format);
-  const std::string s = date.dtos();
-  std::string text;
-  for (std::size_t i = 0; i < format.size();) {
-    if (format.compare(i, 4, "yyyy") == 0) {
-      text += s.substr(0, 4), i += 4;
-    } else if (format.compare(i, 2, "yy") == 0) {
-      text += s.substr(2, 2), i += 2;
-    } else if (format.compare(i, 2, "mm") == 0) {
-      text += s.substr(4, 2), i += 2;
-    } else if (format.compare(i, 2, "dd") == 0) {
-      text += s.substr(6, 2), i += 2;
-    } else {
-      text += format[i++];
-    }
-  }
-  return text;
-}
-
-xb::Date system_text_date(std::string_view text) {
-  const std::string format = lowered(xb::rt().settings.date_format);
-  // The parts are read in the order the format names them, separated by any non-digit.
-  std::string order;
-  for (char c : format)
-    if ((c == 'd' || c == 'm' || c == 'y') && (order.empty() || order.back() != c)) order += c;
-  std::string parts[3];
-  std::size_t part = 0;
-  for (char c : text) {
-    if (c >= '0' && c <= '9') {
-      if (part < order.size()) parts[part] += c;
-    } else if (part < order.size() && !parts[part].empty()) {
-      ++part;
-    }
-  }
-  std::string day, month, year;
-  for (std::size_t i = 0; i < order.size(); ++i) (order[i] == 'd' ? day : order[i] == 'm' ? month : year) = parts[i];
-  return collected_date(day, month, year);
 }
 
 std::string date_to_text(xb::Date date, std::string_view date_template, const std::optional<std::string>& fill) {
@@ -243,7 +173,7 @@ bool Q_DATETIME(xb::Out<xb::Date> date, xb::Out<std::string> time) {
     const double second = clock.seconds_of_day();
     if (first <= second) {
       date = today;
-      time = time_text(first);
+      time = xb::time_text(first);
       return true;
     }
   }
@@ -257,13 +187,13 @@ bool Q_GETDATESEC(xb::Out<xb::Date> date, xb::Out<double> seconds) {
 }
 
 std::string Q_DTOC(xb::OrEmpty<xb::Date> date, xb::Value date_template, xb::Value fill) {
-  if (!date_template.is_text()) return system_date_text(*date);
+  if (!date_template.is_text()) return xb::date_text(*date);
   return date_to_text(*date, date_template.text(), fill.is_text() ? std::optional(fill.text()) : std::nullopt);
 }
 
 xb::Date Q_CTOD(xb::Value text, xb::Value date_template) {
   if (!text.is_text()) return {};
-  if (!date_template.is_text()) return system_text_date(text.text());
+  if (!date_template.is_text()) return xb::date_from_text(text.text());
   return text_to_date(text.text(), date_template.text());
 }
 

@@ -23,11 +23,6 @@ std::string date_to_text(xb::Date date, std::string_view date_template,
 /// The date read by template; the empty date when the text does not fit.
 xb::Date text_to_date(std::string_view text, std::string_view date_template);
 
-/// The date as the runtime writes it in the system date format (SET DATE).
-std::string system_date_text(xb::Date date);
-/// A text in the system date format read as a date; two-digit years fall in the epoch.
-xb::Date system_text_date(std::string_view text);
-
 /// Monday 1 to Sunday 7, 0 for the empty date.
 int weekday_number(xb::Date date);
 

@@ -2,8 +2,8 @@
 
 #include "base/file_case.hpp"
 #include "base/files.hpp"
-#include "base/path_system.hpp"
 #include "runtime/file_names.hpp"
+#include "runtime/os/environment.hpp"
 #include "runtime/os/folders.hpp"
 #include "runtime/runtime.hpp"
 #include "runtime/values/text.hpp"
@@ -59,12 +59,25 @@ void list_into(const PathRules& rules, std::string_view folder, const FolderList
   }
 }
 
+/// The drive of the current folder, "" without drives.
+std::string current_drive() { return drive_of(build_rules(), xb::os::current_folder()); }
+
+/// Makes the drive current. Windows finds the folder of a drive in the hidden variable
+/// "=X:", which only its command interpreter keeps up; the folder left is put there, so
+/// that coming back to its drive finds it.
+bool switch_drive(std::string_view drive) {
+  const std::string here = xb::os::current_folder();
+  const std::string here_drive = drive_of(build_rules(), here);
+  if (!here_drive.empty()) xb::os::set_environment("=" + xb::ascii_upper(here_drive), here);
+  return xb::os::change_folder(std::string(drive)) == 0;
+}
+
 }  // namespace
 
 FolderNavigation process_navigation() {
   return {
       [] { return current_drive(); },
-      [](std::string_view drive) { return current_folder(drive); },
+      [](std::string_view drive) { return process_folder().folder_of(drive); },
       [](std::string_view drive) { Q_DISKCHANGE(xb::Value(std::string(drive))); },
       [](std::string_view path) { Q_DIRCHANGE(xb::Value(std::string(path))); },
   };
@@ -166,7 +179,7 @@ bool PUSHPOP(xb::Value path) { return path.is_nil() ? Q_POPD() : Q_PUSHD(std::mo
 xb::Value Q_DISKCHANGE(xb::Value path) {
   const std::string drive = path.is_text() ? drive_of(build_rules(), path.text()) : std::string();
   if (drive.empty()) return xb::Value(kNotChanged);
-  return xb::Value(change_drive(drive));
+  return xb::Value(switch_drive(drive));
 }
 
 int Q_DIRCHANGE(xb::Value path) { return path.is_text() ? change_folder(build_rules(), path.text()) : kNotChanged; }

@@ -1,12 +1,8 @@
 // The path rules of the two systems, and which one the build follows.
 //
 // Both sets of rules are always compiled, so that each can be tested anywhere; the build
-// picks its own in one place (src/platform/<system>/path_system.cpp), which also answers
-// and changes the current drive and folder.
+// picks its own in one place, src/platform/<system>/path_system.cpp.
 #pragma once
-
-#include <string>
-#include <string_view>
 
 namespace qkit {
 
@@ -17,15 +13,5 @@ enum class PathSystem {
 
 /// The system whose rules the build follows.
 PathSystem build_path_system();
-
-/// The current drive ("C:"), or the empty text on a system without drives.
-std::string current_drive();
-
-/// Makes the drive ("D:") current; false when the system refuses it or has no drives.
-bool change_drive(std::string_view drive);
-
-/// The current folder of a drive, without drive and without leading separator ("" at the
-/// root); on Linux the drive is ignored.
-std::string current_folder(std::string_view drive);
 
 }  // namespace qkit

@@ -1,11 +1,13 @@
 #include "base/paths.hpp"
 
 #include <algorithm>
-#include <cstdlib>
 #include <vector>
 
 #include "base/dates.hpp"
 #include "base/quit.hpp"
+#include "runtime/os/environment.hpp"
+#include "runtime/os/folders.hpp"
+#include "runtime/os/platform.hpp"
 #include "runtime/runtime.hpp"
 #include "runtime/values/text.hpp"
 
@@ -53,8 +55,7 @@ std::size_t folder_length(const PathRules& rules, std::string_view p) {
 }
 
 std::string environment_value(const std::string& name) {
-  const char* value = std::getenv(name.c_str());
-  return value ? std::string(xb::trim_right(value)) : std::string();
+  return std::string(xb::trim_right(xb::os::get_environment(name).value_or("")));
 }
 
 std::string text_or_empty(const xb::Value& v) { return v.deref().is_text() ? v.deref().text() : std::string(); }
@@ -99,7 +100,16 @@ PathRules build_rules() {
 }
 
 CurrentFolder process_folder() {
-  return {current_drive(), [](std::string_view drive) { return current_folder(drive); }};
+  const PathRules rules = build_rules();
+  const auto folder_of = [rules](std::string_view drive) {
+    const std::string full =
+        drive.empty() ? xb::os::current_folder() : xb::os::current_folder(std::optional<char>(drive.front()));
+    // Without drive and leading separators: C:\x\y gives x\y.
+    std::size_t start = drive_of(rules, full).size();
+    while (start < full.size() && xb::os::is_separator(full[start])) ++start;
+    return full.substr(start);
+  };
+  return {drive_of(rules, xb::os::current_folder()), folder_of};
 }
 
 Atom GET_ATOM(const PathRules& rules, std::string_view path, std::size_t& pos) {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "runtime/expr/compiler.hpp"
 #include "runtime/library/library.hpp"
 #include "runtime/os/clock.hpp"
 #include "runtime/tables/tables.hpp"
@@ -34,6 +35,7 @@ void set_start_procedure(std::string_view name) { start_procedure_name() = ascii
 Runtime::Runtime()
     : clock_(std::make_unique<os::SystemClock>()), tables_(std::make_unique<Tables>()), previous_(current_runtime) {
   current_runtime = this;
+  tables_->set_compiler(compile_block);
   register_standard_library(functions);
   for (ModuleRegistration registration : modules()) registration(functions);
 }
@@ -46,6 +48,11 @@ Runtime::~Runtime() {
 void Runtime::set_clock(std::unique_ptr<os::Clock> clock) { clock_ = std::move(clock); }
 
 Tables& Runtime::tables() { return *tables_; }
+
+std::size_t Runtime::next_state_slot() {
+  static std::size_t slots = 0;
+  return slots++;
+}
 
 Runtime& rt() { return *current_runtime; }
 

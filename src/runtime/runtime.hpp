@@ -9,8 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
-#include <unordered_map>
+#include <vector>
 
 #include "runtime/expr/call_stack.hpp"
 #include "runtime/expr/function_table.hpp"
@@ -63,10 +62,13 @@ class Runtime {
 
   Tables& tables();
 
-  /// The module-wide state of type T, made on first use.
+  /// The module-wide state of type T, made on first use. Cheap enough for every call of a
+  /// hot path: each type has its own slot number.
   template <class T>
   T& state() {
-    auto& slot = states_[std::type_index(typeid(T))];
+    static const std::size_t number = next_state_slot();
+    if (number >= states_.size()) states_.resize(number + 1);
+    auto& slot = states_[number];
     if (!slot) slot = std::shared_ptr<void>(new T(), [](void* p) { delete static_cast<T*>(p); });
     return *static_cast<T*>(slot.get());
   }
@@ -74,7 +76,9 @@ class Runtime {
  private:
   std::unique_ptr<os::Clock> clock_;
   std::unique_ptr<Tables> tables_;
-  std::unordered_map<std::type_index, std::shared_ptr<void>> states_;
+  /// A new slot number for a type of module state.
+  static std::size_t next_state_slot();
+  std::vector<std::shared_ptr<void>> states_;
   Runtime* previous_ = nullptr;
 };
 

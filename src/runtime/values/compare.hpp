@@ -10,7 +10,8 @@ namespace xb {
 /// The order of two values of one kind (texts by the selected code page's ordering, dates,
 /// numbers, logicals with .F. first): negative, 0 or positive. Gives nullopt for values that
 /// do not compare (different kinds, arrays...). With `exact` off, texts compare over the
-/// right one's length only, so that "abc" = "ab" (and "" = anything) holds.
+/// right one's length only, so that "abc" = "ab" (and "" = anything) holds; with it on, whole
+/// texts compare and trailing blanks do not count ("abc  " = "abc").
 std::optional<int> compare(const Value& a, const Value& b, bool exact);
 
 /// "==": whole texts, same numbers and dates, and arrays, hashes, blocks and objects by

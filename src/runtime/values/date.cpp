@@ -67,7 +67,8 @@ int Date::day_of_week() const { return empty() ? 0 : (jdn_ + 1) % 7 + 1; }
 std::string Date::dtos() const {
   if (empty()) return std::string(8, ' ');
   const Ymd d = from_julian_number(jdn_);
-  char buffer[16];
+  // Room for any int fields, so that the compiler can see that nothing is cut.
+  char buffer[3 * sizeof "-2147483648"];
   std::snprintf(buffer, sizeof buffer, "%04d%02d%02d", d.year, d.month, d.day);
   return buffer;
 }

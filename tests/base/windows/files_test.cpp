@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "runtime/runtime.hpp"
 
 namespace qkit {
@@ -23,6 +25,15 @@ TEST_F(WindowsFilesTest, TheCurrentDriveCanBeChangedTo) {
   EXPECT_EQ(drive[1], ':');
   EXPECT_TRUE(call("Q_DISKCHANGE", {xb::Value(drive + "\\x")}).logical());
   EXPECT_EQ(call("Q_FDEXIST", {xb::Value(drive + "\\")}).text(), "V");
+}
+
+TEST_F(WindowsFilesTest, APushToAnotherDriveIsUndoneByThePop) {
+  const std::filesystem::path start = std::filesystem::current_path();
+  const std::string other = start.string().substr(0, 2) == "Z:" ? "C:\\" : "Z:\\";
+  EXPECT_TRUE(call("Q_PUSHD", {xb::Value(other)}).logical());
+  EXPECT_EQ(call("Q_CURDRIVE").text(), other.substr(0, 2));
+  EXPECT_TRUE(call("Q_POPD").logical());
+  EXPECT_EQ(std::filesystem::current_path(), start);
 }
 
 TEST_F(WindowsFilesTest, TheSwitchActsOnlyWhenAsked) {

@@ -36,6 +36,8 @@ TEST_F(NtxBuild, EqualsInsertsAtEverySize) {
     ASSERT_NE(NtxFile::build(built, "K", key_size, 0, false, {}, entries), nullptr);
     auto index = NtxFile::create(inserted, "K", key_size, 0, false, {});
     for (const NtxEntry& entry : entries) ASSERT_TRUE(index->insert(entry));
+    // Windows lets nobody read a file that is open exclusively: close it first.
+    index.reset();
     const test::NtxWalk from_build = test::walk_ntx(built);
     ASSERT_EQ(from_build.fault, "");
     ASSERT_EQ(from_build.entries.size(), entries.size());
@@ -50,6 +52,8 @@ TEST_F(NtxBuild, BuiltTreeTakesUpdatesAndKeepsItsRules) {
   for (std::size_t i = 0; i < entries.size(); i += 2) ASSERT_TRUE(index->remove(entries[i]));
   for (std::uint32_t record = 5000; record < 5500; ++record)
     ASSERT_TRUE(index->insert({encode_key(Value("X"), 20, 0), record}));
+  // Windows lets nobody read a file that is open exclusively: close it first.
+  index.reset();
   const test::NtxWalk walk = test::walk_ntx(path);
   EXPECT_EQ(walk.fault, "");
   EXPECT_EQ(walk.entries.size(), 2000u);
@@ -58,7 +62,10 @@ TEST_F(NtxBuild, BuiltTreeTakesUpdatesAndKeepsItsRules) {
 TEST_F(NtxBuild, UniqueKeepsTheFirstRecordOfEachKey) {
   const std::string path = folder.file("UNIQUE.NTX");
   auto index = NtxFile::build(path, "K", 2, 0, true, {}, {{"BB", 9}, {"AA", 4}, {"BB", 3}, {"AA", 7}});
+  // Windows lets nobody read a file that is open exclusively: close it first.
+  index.reset();
   EXPECT_EQ(test::walk_ntx(path).entries, (std::vector<NtxEntry>{{"AA", 4}, {"BB", 3}}));
+  index = NtxFile::open(path, os::Access::ReadWrite, os::Share::Exclusive, {});
   EXPECT_TRUE(index->header().unique);
   EXPECT_FALSE(index->insert({"AA", 1})) << "a unique index holds each key once";
   EXPECT_TRUE(index->insert({"CC", 1}));
@@ -83,6 +90,7 @@ TEST_F(NtxBuild, HeaderFieldsStandWhereTheFormatPutsThem) {
   index->insert({std::string(18, 'A'), 1});
   index->insert({std::string(18, 'B'), 2});
   EXPECT_EQ(index->header().change_counter, counter + 2) << "raised on every update";
+  index.reset();
   EXPECT_EQ(test::read_bytes(path)[2], counter + 2);
 }
 

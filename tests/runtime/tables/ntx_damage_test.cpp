@@ -2,6 +2,8 @@
 // crash, no endless walk, and not a byte written.
 #include <gtest/gtest.h>
 
+#include "runtime/os/platform.hpp"
+
 #include <functional>
 
 #include "runtime/runtime.hpp"
@@ -104,6 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, NtxDamage, ::testing::ValuesIn(kCases), [](const
 });
 
 TEST(NtxDamageAfter, NoUpdateIsWrittenOnceDamageWasFound) {
+  if (os::is_windows) GTEST_SKIP() << "Windows lets nobody change a file that is open exclusively";
   Runtime runtime;
   test::TempFolder folder;
   const std::string path = folder.file("LATER.NTX");

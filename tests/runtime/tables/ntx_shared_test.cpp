@@ -90,6 +90,7 @@ TEST_F(NtxShared, FailedWriteIsAnErrorThatMayBeRetried) {
   };
   ASSERT_TRUE(index->insert({key("B"), 2}));
   EXPECT_EQ(retries, 1);
+  index.reset();  // an exclusive file can be read from outside only once it is closed (Windows)
   EXPECT_EQ(test::walk_ntx(path).entries, (std::vector<NtxEntry>{{key("A"), 1}, {key("B"), 2}}));
 }
 
@@ -130,11 +131,14 @@ TEST_F(NtxShared, FreedPagesAreTakenAgainBeforeTheFileGrows) {
   for (const NtxEntry& entry : entries) ASSERT_TRUE(index->insert(entry));
   const auto grown = std::filesystem::file_size(path);
   for (const NtxEntry& entry : entries) ASSERT_TRUE(index->remove(entry));
+  index.reset();  // an exclusive file can be read from outside only once it is closed (Windows)
   const test::NtxWalk empty = test::walk_ntx(path);
   EXPECT_EQ(empty.fault, "");
   EXPECT_TRUE(empty.entries.empty());
   EXPECT_EQ(empty.free_pages, grown / 1024 - 2) << "all but the header and the root are free";
+  index = NtxFile::open(path, os::Access::ReadWrite, os::Share::Exclusive, {});
   for (const NtxEntry& entry : entries) ASSERT_TRUE(index->insert(entry));
+  index.reset();
   EXPECT_EQ(std::filesystem::file_size(path), grown);
   EXPECT_EQ(test::walk_ntx(path).fault, "");
 }

@@ -117,7 +117,10 @@ TEST_P(NtxRandomRun, AgreesWithModelAndKeepsTreeRules) {
         live.emplace_back(new_key, record);
       }
     }
+    // Windows lets nobody read a file that is open exclusively: close it for the walk.
+    index.reset();
     const test::NtxWalk walk = test::walk_ntx(path, collation);
+    index = NtxFile::open(path, os::Access::ReadWrite, os::Share::Exclusive, collation);
     ASSERT_EQ(walk.fault, "") << "batch " << batch;
     ASSERT_EQ(walk.entries, model_entries(model)) << "batch " << batch;
     deepest = std::max(deepest, walk.depth);
@@ -136,11 +139,6 @@ TEST_P(NtxRandomRun, AgreesWithModelAndKeepsTreeRules) {
       EXPECT_EQ(
           index->previous({key, record}),
           it == model.begin() ? std::nullopt : std::optional<NtxEntry>({std::prev(it)->first, std::prev(it)->second}));
-    }
-    if (batch % 5 == 4) {  // what was written is all there is: open the file afresh
-      index.reset();
-      index = NtxFile::open(path, os::Access::ReadWrite, os::Share::Exclusive, collation);
-      ASSERT_NE(index, nullptr);
     }
   }
   EXPECT_GE(deepest, 3u) << "the run must reach inner pages below the root";
