@@ -3,6 +3,7 @@
 // One line a topic, in both lists (the file merges as a union of lines).
 #include "runtime/library/arrays.hpp"
 #include "runtime/library/dates.hpp"
+#include "runtime/library/file_copy.hpp"
 #include "runtime/library/evaluation.hpp"
 #include "runtime/library/files.hpp"
 #include "runtime/library/hashes.hpp"
@@ -19,6 +20,7 @@ void register_standard_library(FunctionTable& table) {
   register_arrays(table);
   register_evaluation(table);
   register_files(table);
+  register_file_copy(table);
   register_hashes(table);
   register_memo_lines(table);
   register_regex(table);
