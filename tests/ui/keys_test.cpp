@@ -28,13 +28,39 @@ Value stand_in_help_menu(xb::Args) {
   return Value(1);
 }
 
+/// The pulldown of the last stand-in made.
+Value last_pulldown;
+
+// A stand-in pulldown: its run loop chooses the item whose shortcut is typed.
+Value stand_in_pulldown(xb::Args args) {
+  std::vector<Value> given(args.begin(), args.end());
+  given.resize(9);
+  const std::string type = (given[0].is_text() ? given[0].text() : "") + "p";
+  const Value run = make_block([](xb::Args run_args) {
+    const Window w(run_args[0].array_ptr());
+    const int code = static_cast<int>(xb::call_function("Q_INKEY", {Value(0)}).num());
+    const std::vector<Value>& items = w.items().raw().array_ptr()->items;
+    for (std::size_t i = 0; i < items.size(); ++i)
+      if (items[i].array_ptr()->items[3].identical(Value(code))) {
+        w.caller_state().raw().array_ptr()->items[0] = Value(static_cast<int>(i + 1));
+        return Value(true);
+      }
+    return Value(false);
+  });
+  last_pulldown = xb::call_function("Q_NEWWINDOW", {Value(type), given[1], given[2], given[3], given[4], given[5],
+                                                    given[6], given[7], given[8], run});
+  return last_pulldown;
+}
+
 class KeysTest : public UiTest {
  protected:
   KeysTest() {
     load_palettes();
     if (!runtime.functions.find("Q_NEWMESSAGE")) runtime.functions.add_native("Q_NEWMESSAGE", &stand_in_message);
     if (!runtime.functions.find("Q_PMESSAGES")) runtime.functions.add_native("Q_PMESSAGES", &stand_in_help_menu);
+    if (!runtime.functions.find("Q_NEWPULLDOWN")) runtime.functions.add_native("Q_NEWPULLDOWN", &stand_in_pulldown);
     help_menus_shown = 0;
+    last_pulldown = Value();
   }
   Window active_window_at(int top) {
     Window w = new_window("", top, 1, top + 4, 40);
@@ -190,6 +216,35 @@ TEST_F(KeysTest, HelpPagesListTheKeysWithHelpLines) {
   EXPECT_TRUE(call("Q_HLPEXITKEYS").is_nil());
   call("Q_DEACTWINDOW");
   EXPECT_EQ(lines_of(call("Q_HLPFUNCKEYS")).size(), 2u);  // the global ones, with no window
+}
+
+TEST_F(KeysTest, TheFunctionKeyListRunsTheChosenKeyWithKeyActionsOff) {
+  std::vector<std::string> acted;
+  const auto action = [&acted](const char* name) {
+    return make_block([&acted, name](xb::Args args) {
+      acted.push_back(std::string(name) + (args.empty() ? "" : "(args)"));
+      return Value();
+    });
+  };
+  call("Q_SETGLOBALKEY", {key_of(key::F3, "F3         - Calcul", action("calcul"))});
+  active_window_at(1);
+  call("Q_SETFUNCKEY", {Value(), key_of(key::F2, "F2         - Sume", action("sume"))});
+  console.key(key::F2);
+  EXPECT_TRUE(call("Q_FX").logical());
+  EXPECT_EQ(acted, std::vector<std::string>{"sume"});  // run after the list, without arguments
+  const Window list(last_pulldown.array_ptr());
+  EXPECT_EQ(list.type().get(), "OFp");
+  EXPECT_EQ(list.title().raw().text(), "Taste functionale");
+  const std::vector<Value>& items = list.items().raw().array_ptr()->items;
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[0].array_ptr()->items[0].text(), "F3         - Calcul");
+  EXPECT_EQ(items[2].array_ptr()->items[3].num(), key::F2);
+  EXPECT_TRUE(call("Q_ISEXITKEY", {list.value(), Value(key::Enter)}).logical());
+  EXPECT_TRUE(call("Q_ISEXITKEY", {list.value(), Value(key::LeftDoubleClick)}).logical());
+
+  console.key(key::Esc);
+  EXPECT_FALSE(call("Q_FX").logical());
+  EXPECT_EQ(acted.size(), 1u);
 }
 
 TEST_F(KeysTest, TheMessageWaitIgnoresMouseMovement) {

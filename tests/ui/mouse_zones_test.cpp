@@ -152,6 +152,25 @@ TEST_F(MouseZonesTest, BottomLineButtonsAreCentredAndPaintedWithTheirHover) {
   EXPECT_EQ(attribute_at(24, 44), kUnselected);
 }
 
+TEST_F(MouseZonesTest, ActivationShowsTheBottomLineButtonsInsteadOfTheHintWhenTheMouseIsOn) {
+  Window w = new_window("", 2, 2, 10, 40);
+  w.paint_hook().raw() = xb::make_block([](xb::Args args) {
+    Window painted(args[0].array_ptr());
+    painted.bottom_line().raw() = Value("Esc-abandon");
+    painted.mouse_zones().raw() = Value::array();
+    call("Q_BLD24MZONES", {painted.mouse_zones().raw(), Value::array({Value::array({"x", "Esc"})})});
+    return Value();
+  });
+  for (bool mouse : {false, true}) {
+    call("Q_MPRESENT", {Value(mouse)});
+    call("Q_CREATEWINDOW", {w.value()});
+    call("Q_ACTWINDOW", {w.value()});
+    EXPECT_EQ(bottom_row(), std::string(mouse ? 37 : 34, ' ') + (mouse ? " Esc" : "Esc-abandon")) << mouse;
+    call("Q_DEACTWINDOW", {Value(true), Value(true)});
+    call("Q_DESTROYWINDOW", {w.value()});
+  }
+}
+
 TEST_F(MouseZonesTest, TheHoverRepaintsOnButtonsAndOnceMoreWhenTheMouseLeaves) {
   call("Q_MPRESENT", {Value(true)});
   Window w = new_window("", 2, 2, 10, 40);
