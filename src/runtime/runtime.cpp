@@ -41,6 +41,11 @@ Runtime::Runtime()
 }
 
 Runtime::~Runtime() {
+  // Closed while the runtime still stands: closing writes records and evaluates index keys.
+  try {
+    tables_->close_all();
+  } catch (...) {
+  }
   tables_.reset();
   current_runtime = previous_;
 }

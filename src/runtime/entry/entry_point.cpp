@@ -8,6 +8,7 @@
 #include "runtime/os/file.hpp"
 #include "runtime/os/platform.hpp"
 #include "runtime/runtime.hpp"
+#include "runtime/screen/screen.hpp"
 
 namespace xb {
 
@@ -75,8 +76,11 @@ int run_program(const std::vector<std::string>& arguments) {
     } catch (const ProgramEnd& end) {
       return end.exit_code;
     } catch (const UnhandledError& error) {
+      // The screen gives the terminal back first, so that the report stays readable.
+      screen().close();
       return report_fatal(describe(error.info), error.call_stack);
     } catch (const Break&) {
+      screen().close();
       return report_fatal("BREAK outside any guarded sequence", {});
     }
   } catch (const std::exception& fault) {

@@ -61,7 +61,7 @@ Value* element(const Context& cx, const Value& container, const Value& index, bo
   } else if (container.is_hash()) {
     HashData& hash = *container.hash_ptr();
     if (Value* found = hash.get(index)) return found;
-    if (assigning && (index.is_text() || index.is_number() || index.is_date() || index.is_logical())) {
+    if (assigning && is_hash_key(index)) {
       hash.pairs.emplace_back(index, Value());
       return &hash.pairs.back().second;
     }

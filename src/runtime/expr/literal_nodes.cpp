@@ -10,8 +10,6 @@ namespace {
 /// The call-stack name of a block's frame.
 constexpr std::string_view kBlockFrameName = "(b)";
 
-bool usable_key(const Value& key) { return key.is_text() || key.is_number() || key.is_date() || key.is_logical(); }
-
 }  // namespace
 
 Value ListNode::eval(Context& cx) const {
@@ -35,9 +33,9 @@ Value HashNode::eval(Context& cx) const {
   for (std::size_t i = 0; i < keys_.size(); ++i) {
     Value key = keys_[i]->eval(cx).deref();
     Value value = values_[i]->eval(cx).deref();
-    if (!usable_key(key)) {
+    if (!is_hash_key(key)) {
       key = raise_error(ErrorInfo::argument("=>", {key}));
-      if (!usable_key(key)) continue;
+      if (!is_hash_key(key)) continue;
     }
     hash->set(key, std::move(value));
   }
@@ -58,6 +56,8 @@ Value CompiledBlock::call(Args args) {
   Context cx{env.get()};
   return code_->body->eval(cx);
 }
+
+bool is_hash_key(const Value& key) { return key.is_text() || key.is_number() || key.is_date() || key.is_logical(); }
 
 std::optional<Value> call_depth_exceeded(std::string_view operation) {
   if (rt().call_stack.depth() < kMaxCallDepth) return std::nullopt;

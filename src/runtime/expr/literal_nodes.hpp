@@ -82,6 +82,9 @@ class CompiledBlock : public BlockData {
   std::shared_ptr<Env> outer_;
 };
 
+/// Whether a value can be a hash key: a text, number, date or logical.
+bool is_hash_key(const Value& key);
+
 /// Raises the limit error when the call stack is too deep for another frame; gives the
 /// error handler's value, which then stands for the call's result.
 std::optional<Value> call_depth_exceeded(std::string_view operation);

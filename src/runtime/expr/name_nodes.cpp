@@ -100,6 +100,8 @@ Value NameNode::reference(Context& cx) const {
   return Value::reference(visible_or_new(symbol_));
 }
 
+bool NameNode::defined() const { return current_field(symbol_->name).second > 0 || symbol_->visible(); }
+
 Value MemvarNode::eval(Context& cx) const {
   if (const Cell& cell = symbol_->visible()) return *cell;
   return no_variable(cx, symbol_);
@@ -156,6 +158,7 @@ AreaRef AreaRef::named(std::string alias) {
 
 AreaRef AreaRef::computed(NodePtr expression) {
   AreaRef ref;
+  ref.bare_name_ = dynamic_cast<const NameNode*>(expression.get());
   ref.expression_ = std::move(expression);
   return ref;
 }
@@ -168,7 +171,7 @@ WorkArea* AreaRef::resolve(Context& cx, Value& substitute) const {
     substitute = no_alias(cx, alias_);
     return nullptr;
   }
-  const Value which = expression_->eval(cx).deref();
+  const Value which = bare_name_ && !bare_name_->defined() ? Value(bare_name_->name()) : expression_->eval(cx).deref();
   WorkArea* area = nullptr;
   if (which.is_number() && which.num() >= 1 && which.num() <= std::numeric_limits<int>::max())
     area = tables.area(static_cast<int>(which.num()));

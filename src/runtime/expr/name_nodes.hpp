@@ -23,6 +23,9 @@ class NameNode : public Node {
   Value modify(Context& cx, const Modifier& modifier, Value* old) const override;
   bool referable() const override { return true; }
   Value reference(Context& cx) const override;
+  /// Whether a field of the current work area or a variable has the name.
+  bool defined() const;
+  const std::string& name() const { return symbol_->name; }
 
  private:
   Symbol* symbol_;
@@ -63,7 +66,8 @@ class ParamNode : public Node {
 };
 
 /// The work area that an alias names: by name ("cust->"), by an expression giving a
-/// number or an alias ("(n)->"), or the current one ("FIELD->").
+/// number or an alias ("(n)->"), or the current one ("FIELD->"). A bare name in parentheses,
+/// "(cust)->", that no variable or field has is taken as the alias itself.
 class AreaRef {
  public:
   static AreaRef current() { return AreaRef(); }
@@ -78,6 +82,7 @@ class AreaRef {
  private:
   std::string alias_;  ///< upper case; empty for the current area
   NodePtr expression_;
+  const NameNode* bare_name_ = nullptr;  ///< the expression, when it is a bare name
 };
 
 /// "alias->field", "FIELD->field", "(n)->field".

@@ -16,6 +16,7 @@ namespace xb {
 namespace {
 
 constexpr std::string_view kTableExtension = ".DBF";
+constexpr std::string_view kIndexExtension = ".NTX";
 constexpr int kNoTableSubCode = 1002;
 constexpr int kAliasSubCode = 1005;
 constexpr int kStructureSubCode = 1006;
@@ -350,16 +351,58 @@ void __DBCONTINUE() {
   if (DbfArea* table = required_table("__DBCONTINUE")) table->continue_locate();
 }
 
+// ---- indexes
+
+void DBSETINDEX(std::string name) {
+  tables().set_net_error(false);
+  if (DbfArea* table = required_table("DBSETINDEX")) table->add_index(engine_file_name(name, kIndexExtension));
+}
+
+void DBSETORDER(int order) {
+  if (DbfArea* table = required_table("DBSETORDER")) table->set_order(order);
+}
+
+/// Creates an index of the selected table on `key`, evaluated by `block` when one is given;
+/// the other indexes are closed and the new one controls the order.
+void DBCREATEINDEX(std::string name, std::string key, Opt<BlockPtr> block, Opt<bool> unique) {
+  DbfArea* table = required_table("DBCREATEINDEX");
+  if (!table) return;
+  BlockPtr evaluator = block ? *block : tables().compile(key_without_alias(key));
+  if (!evaluator) return;
+  table->create_index(engine_file_name(name, kIndexExtension), key, std::move(evaluator), unique.value_or(false));
+}
+
+void DBREINDEX() {
+  if (DbfArea* table = required_table("DBREINDEX")) table->reindex();
+}
+
+void DBCLEARINDEX() {
+  if (DbfArea* table = current_table()) table->clear_indexes();
+}
+
+std::string INDEXKEY(Opt<int> order) { return current_table() ? current_table()->index_key(order.value_or(0)) : ""; }
+
+int INDEXORD() { return current_table() ? current_table()->order() : 0; }
+
+bool DBSEEK(Value key, Opt<bool> soft, Opt<bool> last) {
+  DbfArea* table = required_table("DBSEEK");
+  if (!table) return false;
+  table->seek(key, soft.value_or(rt().settings.soft_seek), last.value_or(false));
+  return table->found();
+}
+
 void register_tables(FunctionTable& table) {
   table.add<ALIAS>("ALIAS");
   table.add<BOF>("BOF");
   table.add<DBAPPEND>("DBAPPEND");
   table.add<DBCLEARFILTER>("DBCLEARFILTER");
+  table.add<DBCLEARINDEX>("DBCLEARINDEX");
   table.add<DBCLOSEALL>("DBCLOSEALL");
   table.add<DBCLOSEAREA>("DBCLOSEAREA");
   table.add<DBCOMMIT>("DBCOMMIT");
   table.add<DBCOMMITALL>("DBCOMMITALL");
   table.add<DBCREATE>("DBCREATE");
+  table.add<DBCREATEINDEX>("DBCREATEINDEX");
   table.add<DBDELETE>("DBDELETE");
   table.add<DBEVAL>("DBEVAL");
   table.add<DBFILTER>("DBFILTER");
@@ -367,8 +410,12 @@ void register_tables(FunctionTable& table) {
   table.add<DBGOTO>("DBGOTO");
   table.add<DBGOTOP>("DBGOTOP");
   table.add<DBRECALL>("DBRECALL");
+  table.add<DBREINDEX>("DBREINDEX");
+  table.add<DBSEEK>("DBSEEK");
   table.add<DBSELECTAREA>("DBSELECTAREA");
   table.add<DBSETFILTER>("DBSETFILTER");
+  table.add<DBSETINDEX>("DBSETINDEX");
+  table.add<DBSETORDER>("DBSETORDER");
   table.add<DBSKIP>("DBSKIP");
   table.add<DBSTRUCT>("DBSTRUCT");
   table.add<DBUNLOCK>("DBUNLOCK");
@@ -382,6 +429,8 @@ void register_tables(FunctionTable& table) {
   table.add<FIELDPUT>("FIELDPUT");
   table.add<FLOCK>("FLOCK");
   table.add<FOUND>("FOUND");
+  table.add<INDEXKEY>("INDEXKEY");
+  table.add<INDEXORD>("INDEXORD");
   table.add<LASTREC>("LASTREC");
   table.add<NETERR>("NETERR");
   table.add<RECCOUNT>("RECCOUNT");

@@ -1,7 +1,10 @@
 #include "runtime/tables/dbf_area.hpp"
 
+#include <utility>
+
 #include "runtime/runtime.hpp"
 #include "runtime/tables/field_codec.hpp"
+#include "runtime/tables/locks.hpp"
 #include "runtime/tables/table_errors.hpp"
 #include "runtime/tables/tables.hpp"
 
@@ -17,6 +20,7 @@ constexpr int kUnlockedSubCode = 1022;
 constexpr int kReadOnlySubCode = 1025;
 constexpr int kSharedSubCode = 1023;
 constexpr int kAppendLockSubCode = 1024;
+constexpr int kNoOrderSubCode = 1201;
 
 ErrorInfo table_error(ErrorCode code, int sub_code, std::string_view description, std::string_view operation,
                       std::string_view filename) {
@@ -99,6 +103,7 @@ void DbfArea::put_field(int position, const Value& value) {
     return;
   }
   if (!may_change()) return;
+  take_old_keys();
   const FieldInfo& field = fields()[static_cast<std::size_t>(position - 1)];
   std::string column;
   if (field.type == 'M') {
@@ -139,9 +144,10 @@ void DbfArea::recall() {
 }
 
 void DbfArea::flush_record() {
-  if (!dirty_) return;
-  table_->write(record_, buffer_);
+  if (!dirty_ && !new_record_) return;
+  if (dirty_) table_->write(record_, buffer_);
   dirty_ = false;
+  update_indexes();
 }
 
 // ---- the record pointer
@@ -156,6 +162,7 @@ void DbfArea::load(std::uint32_t record) {
 void DbfArea::to_phantom() {
   flush_record();
   record_ = table_->record_count() + 1;
+  position_.reset();
   buffer_.assign(table_->record_length(), ' ');
   eof_ = true;
 }
@@ -171,10 +178,41 @@ bool DbfArea::visible() {
   return !filter_ || holds(filter_);
 }
 
-std::uint32_t DbfArea::first_in_order() { return table_->record_count() == 0 ? 0 : 1; }
-std::uint32_t DbfArea::last_in_order() { return table_->record_count(); }
-std::uint32_t DbfArea::after_current() { return record_ < table_->record_count() ? record_ + 1 : 0; }
-std::uint32_t DbfArea::before_current() { return record_ > 1 ? record_ - 1 : 0; }
+std::uint32_t DbfArea::arrive(const IndexOrder& order, const std::optional<NtxEntry>& entry) {
+  position_ = entry;
+  if (!entry) return 0;
+  if (entry->record == 0 || entry->record > table_->record_count())
+    fail_corrupt(order.file->path(), "record number beyond the end of the table");
+  return entry->record;
+}
+
+// The item through which the pointer reached the current record, when it came through the
+// index: an item left behind by a change that bypassed the index is stepped over, not
+// followed back to where the record's key now stands (which would never end).
+NtxEntry DbfArea::current_entry(const IndexOrder& order) {
+  if (position_ && position_->record == record_) return *position_;
+  return {current_key(order), record_};
+}
+
+std::uint32_t DbfArea::first_in_order() {
+  if (IndexOrder* order = controlling()) return arrive(*order, order->file->first());
+  return table_->record_count() == 0 ? 0 : 1;
+}
+
+std::uint32_t DbfArea::last_in_order() {
+  if (IndexOrder* order = controlling()) return arrive(*order, order->file->last());
+  return table_->record_count();
+}
+
+std::uint32_t DbfArea::after_current() {
+  if (IndexOrder* order = controlling()) return eof_ ? 0 : arrive(*order, order->file->next(current_entry(*order)));
+  return record_ < table_->record_count() ? record_ + 1 : 0;
+}
+
+std::uint32_t DbfArea::before_current() {
+  if (IndexOrder* order = controlling()) return eof_ ? 0 : arrive(*order, order->file->previous(current_entry(*order)));
+  return record_ > 1 ? record_ - 1 : 0;
+}
 
 bool DbfArea::seek_visible_forward(std::uint32_t from) {
   for (std::uint32_t n = from; n != 0; n = after_current()) {
@@ -195,6 +233,7 @@ bool DbfArea::seek_visible_backward(std::uint32_t from) {
 
 void DbfArea::go_to(std::uint32_t record) {
   flush_record();
+  position_.reset();
   bof_ = false;
   if (record >= 1 && record <= table_->record_count()) {
     load(record);
@@ -253,6 +292,7 @@ bool DbfArea::append(bool release_locks) {
     buffer_.assign(table_->record_length(), ' ');
     eof_ = bof_ = false;
     dirty_ = true;
+    new_record_ = true;
     return true;
   }
   if (release_locks) release_record_locks();
@@ -273,6 +313,7 @@ bool DbfArea::append(bool release_locks) {
   record_ = record;
   buffer_.assign(table_->record_length(), ' ');
   eof_ = bof_ = false;
+  new_record_ = true;
   return true;
 }
 
@@ -285,9 +326,14 @@ void DbfArea::zap() {
     raise_error(table_error(ErrorCode::ReadOnly, kReadOnlySubCode, "Table is read-only", "ZAP", path()));
     return;
   }
-  dirty_ = false;
+  dirty_ = new_record_ = false;
+  old_keys_.clear();
+  // Marked first: a writer killed between the two leaves indexes that are rebuilt.
+  for (auto& order : orders_) mark(*order);
   if (memo_) memo_->clear();
   table_->zap();
+  for (auto& order : orders_) rebuild(*order);
+  drop_unbuilt_orders();
   go_top();
 }
 
@@ -299,13 +345,27 @@ void DbfArea::commit(bool to_disk) {
   } else {
     table_->flush();
   }
+  settle_indexes(to_disk);
+}
+
+bool DbfArea::any_marked() const {
+  for (const auto& order : orders_)
+    if (order->marked) return true;
+  return false;
 }
 
 void DbfArea::close() {
   if (closed_) return;
   closed_ = true;
   flush_record();
-  table_->flush();
+  // A marked index is cleared only once the table it agrees with is on the disk.
+  const bool marked = any_marked();
+  if (marked)
+    table_->commit();
+  else
+    table_->flush();
+  settle_indexes(marked);
+  orders_.clear();
   memo_.reset();
   table_.reset();
 }
@@ -412,6 +472,242 @@ void DbfArea::continue_locate() {
     found_ = holds(rest.for_condition);
     return !found_;
   });
+}
+
+// ---- indexes
+
+IndexOrder* DbfArea::controlling() {
+  return order_ >= 1 && order_ <= order_count() ? orders_[static_cast<std::size_t>(order_ - 1)].get() : nullptr;
+}
+
+os::Share DbfArea::share_mode() const { return shared() ? os::Share::Shared : os::Share::Exclusive; }
+
+std::string DbfArea::current_key(const IndexOrder& order) {
+  SelectedArea here(number_);
+  return order.key_bytes(order.key->call({}));
+}
+
+void DbfArea::take_old_keys() {
+  if (new_record_ || !old_keys_.empty()) return;
+  for (const auto& order : orders_) old_keys_.push_back(current_key(*order));
+}
+
+void DbfArea::update_indexes() {
+  const bool appended = std::exchange(new_record_, false);
+  const std::vector<std::string> old_keys = std::exchange(old_keys_, {});
+  if (!appended && old_keys.empty()) return;
+  if (position_ && position_->record == record_) position_.reset();  // its key may have moved
+  for (std::size_t i = 0; i < orders_.size(); ++i) {
+    IndexOrder& order = *orders_[i];
+    const std::string key = current_key(order);
+    if (appended)
+      change_index(order, nullptr, key);
+    else if (i < old_keys.size() && old_keys[i] != key)
+      change_index(order, &old_keys[i], key);
+  }
+}
+
+void DbfArea::mark(IndexOrder& order) {
+  if (shared() || order.marked) return;
+  order.file->mark_out_of_step();
+  order.marked = true;
+}
+
+void DbfArea::change_index(IndexOrder& order, const std::string* old_key, const std::string& new_key) {
+  NtxFile& file = *order.file;
+  if (shared()) {
+    locks::acquire([&] { return file.lock(); }, file.path());
+  } else {
+    mark(order);
+  }
+  struct Unlock {
+    NtxFile& file;
+    bool shared;
+    ~Unlock() {
+      if (shared) file.unlock();
+    }
+  } unlock{file, shared()};
+  if (old_key) file.remove({*old_key, record_});
+  file.insert({new_key, record_});
+}
+
+void DbfArea::settle_indexes(bool table_on_disk) {
+  for (auto& order : orders_) {
+    order->file->flush(table_on_disk);
+    if (order->marked && table_on_disk) {
+      order->file->clear_out_of_step();
+      order->marked = false;
+    }
+  }
+}
+
+std::unique_ptr<IndexOrder> DbfArea::open_order(const std::string& path) {
+  auto order = std::make_unique<IndexOrder>();
+  order->file = NtxFile::open(path, read_only() ? os::Access::Read : os::Access::ReadWrite, share_mode(),
+                              order->ordering.collation());
+  if (!order->file) return nullptr;
+  order->key = rt().tables().compile(key_without_alias(order->header().key_expression));
+  if (!order->key) return nullptr;
+  // The kind of the key, from the current record (a blank one at the end of the table).
+  Value sample;
+  {
+    SelectedArea here(number_);
+    sample = order->key->call({});
+  }
+  order->kind = sample.deref().type();
+  order->ordering.settle(order->kind);
+  order->key_bytes(sample);  // refuses a key of a kind no index has
+  if (!shared() && !read_only() && order->file->out_of_step() && !rebuild(*order)) return nullptr;
+  return order;
+}
+
+std::vector<NtxEntry> DbfArea::all_keys(const BlockPtr& key, Type kind, const KeyLayout& layout,
+                                        std::string_view path) {
+  std::vector<NtxEntry> entries;
+  const std::uint32_t count = table_->record_count();
+  entries.reserve(count);
+  SelectedArea here(number_);
+  for (std::uint32_t n = 1; n <= count; ++n) {
+    load(n);
+    entries.push_back({key_bytes(key->call({}), kind, layout, path), n});
+  }
+  return entries;
+}
+
+// The table reaches the disk first: an index built from records that a killed writer never
+// wrote would not be marked.
+bool DbfArea::rebuild(IndexOrder& order) {
+  flush_record();
+  table_->commit();
+  const NtxHeader header = order.header();
+  const std::string path = order.file->path();
+  std::vector<NtxEntry> entries = all_keys(order.key, order.kind, order.layout(), path);
+  order.file.reset();
+  order.marked = false;
+  order.file = NtxFile::build(path, header.key_expression, header.key_size, header.key_decimals, header.unique,
+                              order.ordering.collation(), std::move(entries), share_mode());
+  return order.file != nullptr;
+}
+
+void DbfArea::drop_unbuilt_orders() {
+  std::erase_if(orders_, [](const auto& order) { return !order->file; });
+  if (order_ > order_count()) order_ = 0;
+}
+
+bool DbfArea::add_index(const std::string& path) {
+  flush_record();
+  if (order_count() >= kMostOrders) {
+    raise_error(ErrorInfo::limit("DBSETINDEX", "more than eight indexes"));
+    return false;
+  }
+  auto order = open_order(path);
+  if (!order) return false;
+  orders_.push_back(std::move(order));
+  if (order_ == 0) {
+    order_ = order_count();
+    go_top();
+  }
+  return true;
+}
+
+bool DbfArea::create_index(const std::string& path, const std::string& expression, BlockPtr key, bool unique) {
+  clear_indexes();
+  table_->commit();
+  // The key's layout comes from the first record, or a blank one when there is none.
+  if (table_->record_count() > 0)
+    load(1);
+  else
+    to_phantom();
+  Value sample;
+  {
+    SelectedArea here(number_);
+    sample = key->call({});
+  }
+  auto order = std::make_unique<IndexOrder>();
+  order->key = std::move(key);
+  order->kind = sample.deref().type();
+  order->ordering.settle(order->kind);
+  const KeyLayout layout = key_layout(sample);
+  order->file = NtxFile::build(path, expression, layout.size, layout.decimals, unique, order->ordering.collation(),
+                               all_keys(order->key, order->kind, layout, path), share_mode());
+  if (!order->file) {
+    go_top();
+    return false;
+  }
+  orders_.push_back(std::move(order));
+  order_ = 1;
+  go_top();
+  return true;
+}
+
+void DbfArea::reindex() {
+  if (shared()) {
+    raise_error(table_error(ErrorCode::Shared, kSharedSubCode, "Exclusive required", "DBREINDEX", path()));
+    return;
+  }
+  for (auto& order : orders_) rebuild(*order);
+  drop_unbuilt_orders();
+  go_top();
+}
+
+void DbfArea::clear_indexes() {
+  flush_record();
+  const bool marked = any_marked();
+  if (marked) table_->commit();
+  settle_indexes(marked);
+  orders_.clear();
+  order_ = 0;
+}
+
+void DbfArea::set_order(int order) {
+  flush_record();
+  position_.reset();
+  order_ = order >= 1 && order <= order_count() ? order : 0;
+}
+
+std::string DbfArea::index_key(int order) const {
+  const int which = order == 0 ? order_ : order;
+  if (which < 1 || which > order_count()) return {};
+  return orders_[static_cast<std::size_t>(which - 1)]->header().key_expression;
+}
+
+void DbfArea::seek(const Value& key, bool soft, bool last) {
+  flush_record();
+  bof_ = false;
+  found_ = false;
+  IndexOrder* order = controlling();
+  if (!order) {
+    raise_error(table_error(ErrorCode::NoOrder, kNoOrderSubCode, "Workarea not indexed", "DBSEEK", path()));
+    return;
+  }
+  if (key.deref().type() != order->kind) {
+    raise_error(table_error(ErrorCode::DataType, kDataTypeSubCode, "Data type error", "DBSEEK", order->file->path()));
+    return;
+  }
+  NtxFile& file = *order->file;
+  const std::string wanted = order->seek_bytes(key);
+  // The first visible record at or after the key; the records of the key stand together.
+  std::optional<NtxEntry> at = file.seek(wanted, true);
+  for (; at; at = file.next(*at)) {
+    load(arrive(*order, at));
+    if (visible()) break;
+  }
+  if (!at) {
+    to_phantom();
+    return;
+  }
+  found_ = at->key.starts_with(wanted);
+  if (!found_) {
+    if (!soft) to_phantom();
+    return;
+  }
+  if (!last) return;
+  NtxEntry last_visible = *at;
+  for (at = file.next(*at); at && at->key.starts_with(wanted); at = file.next(*at)) {
+    load(arrive(*order, at));
+    if (visible()) last_visible = *at;
+  }
+  load(arrive(*order, last_visible));
 }
 
 }  // namespace xb

@@ -488,7 +488,9 @@ std::optional<NtxEntry> NtxFile::previous(const NtxEntry& from) {
 
 void NtxFile::flush(bool to_disk) {
   if (!impl_->writable || !impl_->refused_because.empty()) return;
-  impl_->write_header_fields();
+  // In shared use only the holder of the index lock may write the header: the fields held
+  // here may be older than another station's update.
+  if (!impl_->shared || impl_->is_locked) impl_->write_header_fields();
   if (to_disk) sync_checked(*impl_->file);
 }
 

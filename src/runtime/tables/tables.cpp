@@ -51,9 +51,17 @@ std::unique_ptr<WorkArea> Tables::remove(int number) {
   return area;
 }
 
+// The table is closed while it still stands in its area: writing its last record evaluates
+// index keys, which read the area's fields.
 void Tables::close(int number) {
-  std::unique_ptr<WorkArea> area = remove(number);
-  if (auto* table = dynamic_cast<DbfArea*>(area.get())) table->close();
+  auto* table = dynamic_cast<DbfArea*>(area(number));
+  try {
+    if (table) table->close();
+  } catch (...) {
+    remove(number);
+    throw;
+  }
+  remove(number);
 }
 
 void Tables::close_all() {

@@ -46,6 +46,52 @@ Value Value::array(std::vector<Value> items) {
 
 std::vector<Value>& Value::items() const { return array_ptr()->items; }
 
+void Value::release_container(std::vector<ArrayPtr>& arrays, std::vector<HashPtr>& hashes) {
+  if (auto* a = std::get_if<ArrayPtr>(&v_); a && a->use_count() == 1) {
+    arrays.push_back(std::move(*a));
+    v_ = std::monostate{};
+  } else if (auto* h = std::get_if<HashPtr>(&v_); h && h->use_count() == 1) {
+    hashes.push_back(std::move(*h));
+    v_ = std::monostate{};
+  }
+}
+
+namespace {
+
+/// Empties the containers nested in `items` into the lists, then frees them one by one, each
+/// after its own children were taken out: the depth of nesting costs heap, not stack.
+template <class Take>
+void free_nested(Take take_children) {
+  std::vector<ArrayPtr> arrays;
+  std::vector<HashPtr> hashes;
+  take_children(arrays, hashes);
+  while (!arrays.empty() || !hashes.empty()) {
+    if (!arrays.empty()) {
+      ArrayPtr a = std::move(arrays.back());
+      arrays.pop_back();
+      for (Value& v : a->items) v.release_container(arrays, hashes);
+    } else {
+      HashPtr h = std::move(hashes.back());
+      hashes.pop_back();
+      for (auto& [key, value] : h->pairs) value.release_container(arrays, hashes);
+    }
+  }
+}
+
+}  // namespace
+
+ArrayData::~ArrayData() {
+  free_nested([this](auto& arrays, auto& hashes) {
+    for (Value& v : items) v.release_container(arrays, hashes);
+  });
+}
+
+HashData::~HashData() {
+  free_nested([this](auto& arrays, auto& hashes) {
+    for (auto& [key, value] : pairs) value.release_container(arrays, hashes);
+  });
+}
+
 char Value::type_letter() const {
   switch (type()) {
     case Type::Nil: return 'U';

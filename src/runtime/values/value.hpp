@@ -111,17 +111,30 @@ class Value {
   /// Same kind and same content; arrays, hashes, blocks and objects by identity.
   bool identical(const Value& other) const;
 
+  /// Moves out the array or hash this value holds when nobody else shares it (for freeing
+  /// nested containers without recursion); leaves NIL behind.
+  void release_container(std::vector<ArrayPtr>& arrays, std::vector<HashPtr>& hashes);
+
  private:
   std::variant<std::monostate, bool, Number, Date, Text, ArrayPtr, HashPtr, BlockPtr, ObjectPtr, Cell> v_;
 };
 
 struct ArrayData {
   std::vector<Value> items;
+  ArrayData() = default;
+  ArrayData(const ArrayData&) = default;
+  ArrayData& operator=(const ArrayData&) = default;
+  /// Frees nested arrays and hashes one at a time, so that deep nesting cannot exhaust the stack.
+  ~ArrayData();
 };
 
 /// A hash keeps its pairs in insertion order; keys are texts, numbers, dates or logicals.
 struct HashData {
   std::vector<std::pair<Value, Value>> pairs;
+  HashData() = default;
+  HashData(const HashData&) = default;
+  HashData& operator=(const HashData&) = default;
+  ~HashData();
 
   /// The position of the key, or -1. Texts compare exactly, case included.
   std::ptrdiff_t find(const Value& key) const;

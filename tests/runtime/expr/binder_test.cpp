@@ -81,3 +81,24 @@ TEST_F(BinderTest, PrivatesDeclaredInsideAFunctionEndWithIt) {
 
 }  // namespace
 }  // namespace xb
+
+namespace xb {
+namespace {
+
+TEST(Values, DeeplyNestedArraysAndHashesAreFreedWithoutExhaustingTheStack) {
+  Value outer = Value::array();
+  for (int depth = 0; depth < 300000; ++depth) {
+    if (depth % 2 == 0) {
+      outer = Value::array({outer});
+    } else {
+      auto hash = std::make_shared<HashData>();
+      hash->set(Value("k"), outer);
+      outer = Value(std::move(hash));
+    }
+  }
+  outer = Value();  // frees them all: far deeper than the stack would take recursively
+  EXPECT_TRUE(outer.is_nil());
+}
+
+}  // namespace
+}  // namespace xb

@@ -239,6 +239,8 @@ TEST_F(ExpressionTest, BareNamesReadFieldsBeforeVariables) {
       {"ORD->(NAME)", "order"},
       {"(2)->QTY", 3},
       {"('ord')->QTY", 3},
+      {"(ord)->QTY", 3},
+      {"which := 2, (which)->QTY", 3},
       {"2->QTY", 3},
       {"CUST->SUM * 2", 5},
   });

@@ -26,6 +26,8 @@ TEST_F(ExpressionTest, TypeTellsTheTypeWithoutSideEffects) {
       {"NOTES", "M"},
       {"CUST->NAME", "C"},
       {"CUST->(NAME)", "C"},
+      {"(CUST)->NAME + 'x'", "C"},
+      {"(NOSUCHALIAS)->NAME", "U"},
       {"A", "A"},
       {"A[2]", "C"},
       {"A[3]", "U"},

@@ -1,0 +1,323 @@
+#include "runtime/os/windows/win32_console.hpp"
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "runtime/screen/glyphs.hpp"
+
+namespace xb::os {
+
+namespace {
+
+constexpr double milliseconds_per_second = 1000;
+constexpr DWORD minimum_tone_hertz = 37;
+constexpr DWORD maximum_tone_hertz = 32767;
+
+// Cursor heights, in percent of the cell.
+constexpr DWORD underline_cursor = 12;
+constexpr DWORD half_cursor = 50;
+constexpr DWORD block_cursor = 100;
+
+// What the Ctrl handler needs to give the console back.
+struct Saved {
+  HANDLE input = INVALID_HANDLE_VALUE;
+  HANDLE original = INVALID_HANDLE_VALUE;
+  DWORD input_mode = 0;
+  bool active = false;
+} saved;
+
+void give_back() {
+  if (!saved.active) return;
+  saved.active = false;
+  SetConsoleActiveScreenBuffer(saved.original);
+  SetConsoleMode(saved.input, saved.input_mode);
+}
+
+BOOL WINAPI on_console_control(DWORD) {
+  give_back();
+  return FALSE;  // and let the system end the program
+}
+
+bool ctrl_held(DWORD state) { return (state & (LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED)) != 0; }
+bool alt_held(DWORD state) { return (state & (LEFT_ALT_PRESSED | RIGHT_ALT_PRESSED)) != 0; }
+bool shift_held(DWORD state) { return (state & SHIFT_PRESSED) != 0; }
+
+struct EditingKey {
+  WORD virtual_key;
+  int plain;
+  int ctrl;
+  int alt;
+};
+
+constexpr EditingKey editing_keys[] = {
+    {VK_UP, key::Up, key::CtrlUp, key::AltUp},          {VK_DOWN, key::Down, key::CtrlDown, key::AltDown},
+    {VK_LEFT, key::Left, key::CtrlLeft, key::AltLeft},  {VK_RIGHT, key::Right, key::CtrlRight, key::AltRight},
+    {VK_HOME, key::Home, key::CtrlHome, key::AltHome},  {VK_END, key::End, key::CtrlEnd, key::AltEnd},
+    {VK_PRIOR, key::PgUp, key::CtrlPgUp, key::AltPgUp}, {VK_NEXT, key::PgDn, key::CtrlPgDn, key::AltPgDn},
+    {VK_INSERT, key::Ins, key::CtrlIns, key::AltIns},   {VK_DELETE, key::Del, key::CtrlDel, key::AltDel},
+};
+
+/// The key code of a key press, 0 for keys that mean nothing alone (Shift, Ctrl...).
+int key_code(const KEY_EVENT_RECORD& k, const GlyphTable& glyphs) {
+  const DWORD state = k.dwControlKeyState;
+  // AltGr is Ctrl and Alt together: it types characters.
+  const bool alt_gr = ctrl_held(state) && alt_held(state);
+  const bool ctrl = ctrl_held(state) && !alt_gr;
+  const bool alt = alt_held(state) && !alt_gr;
+  for (const auto& e : editing_keys)
+    if (e.virtual_key == k.wVirtualKeyCode) return ctrl ? e.ctrl : alt ? e.alt : e.plain;
+  if (k.wVirtualKeyCode >= VK_F1 && k.wVirtualKeyCode <= VK_F12)
+    return key::function_key(k.wVirtualKeyCode - VK_F1 + 1, {shift_held(state), alt, ctrl});
+  switch (k.wVirtualKeyCode) {
+    case VK_TAB: return shift_held(state) ? key::ShiftTab : ctrl ? key::CtrlTab : key::Tab;
+    case VK_RETURN: return alt ? key::AltEnter : ctrl ? key::CtrlEnter : key::Enter;
+    case VK_ESCAPE: return key::Esc;
+    case VK_BACK: return alt ? key::AltBackspace : ctrl ? key::CtrlBackspace : key::Backspace;
+    default: break;
+  }
+  if (k.wVirtualKeyCode >= 'A' && k.wVirtualKeyCode <= 'Z') {
+    const char letter = static_cast<char>(k.wVirtualKeyCode);
+    if (ctrl) return key::ctrl(letter);
+    if (alt) return key::alt(letter);
+  }
+  if (alt && k.wVirtualKeyCode >= '0' && k.wVirtualKeyCode <= '9')
+    return key::alt(static_cast<char>(k.wVirtualKeyCode));
+  const wchar_t c = k.uChar.UnicodeChar;
+  if (c == 0) return key::None;
+  if (auto byte = byte_of(glyphs, c)) return *byte;
+  return key::None;
+}
+
+class Win32Console : public Console {
+ public:
+  Win32Console(HANDLE input, HANDLE original);
+  ~Win32Console() override { close(""); }
+
+  std::string name() const override { return "WIN"; }
+  int rows() const override { return rows_; }
+  int cols() const override { return cols_; }
+  bool paints() const override { return true; }
+  void present(const CellBuffer& screen, Cursor cursor) override;
+  void invalidate() override { valid_ = false; }
+  void set_glyphs(const GlyphTable& glyphs) override {
+    glyphs_ = glyphs;
+    valid_ = false;
+  }
+  std::optional<ConsoleEvent> read(double timeout) override;
+  void write_output(std::string_view bytes) override;
+  void tone(double hertz, double seconds) override;
+  bool has_mouse() const override { return GetSystemMetrics(SM_MOUSEPRESENT) != 0; }
+  void report_mouse(bool on) override;
+  void close(std::string_view last_output) override;
+
+ private:
+  std::optional<ConsoleEvent> event_of(const INPUT_RECORD& record);
+  void set_input_mode();
+
+  HANDLE input_;
+  HANDLE original_;
+  HANDLE screen_ = INVALID_HANDLE_VALUE;
+  int rows_ = 25;
+  int cols_ = 80;
+  bool open_ = false;
+  bool mouse_ = false;
+  CellBuffer shown_{1, 1};
+  bool valid_ = false;
+  DWORD buttons_ = 0;         ///< the mouse buttons held at the last mouse event
+  std::vector<int> repeats_;  ///< further presses of a key held down
+  GlyphTable glyphs_ = cp437_glyphs();
+};
+
+Win32Console::Win32Console(HANDLE input, HANDLE original) : input_(input), original_(original) {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  GetConsoleScreenBufferInfo(original_, &info);
+  rows_ = info.srWindow.Bottom - info.srWindow.Top + 1;
+  cols_ = info.srWindow.Right - info.srWindow.Left + 1;
+  shown_ = CellBuffer(rows_, cols_);
+
+  saved.input = input_;
+  saved.original = original_;
+  GetConsoleMode(input_, &saved.input_mode);
+  screen_ = CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      CONSOLE_TEXTMODE_BUFFER, nullptr);
+  if (screen_ == INVALID_HANDLE_VALUE) screen_ = original_;
+  const COORD size{static_cast<SHORT>(cols_), static_cast<SHORT>(rows_)};
+  SetConsoleScreenBufferSize(screen_, size);
+  SetConsoleActiveScreenBuffer(screen_);
+  saved.active = true;
+  SetConsoleCtrlHandler(on_console_control, TRUE);
+  static const bool at_exit_registered = (std::atexit(give_back), true);
+  (void)at_exit_registered;
+  set_input_mode();
+  open_ = true;
+}
+
+void Win32Console::set_input_mode() {
+  // No line input, no echo, no Ctrl-C break; the mouse only while it is wanted (so that the
+  // console's own selection works otherwise).
+  DWORD mode = ENABLE_EXTENDED_FLAGS | ENABLE_WINDOW_INPUT;
+  if (mouse_) mode |= ENABLE_MOUSE_INPUT;
+  SetConsoleMode(input_, mode);
+}
+
+void Win32Console::report_mouse(bool on) {
+  mouse_ = on;
+  if (open_) set_input_mode();
+}
+
+void Win32Console::present(const CellBuffer& screen, Cursor cursor) {
+  if (!open_) return;
+  const int rows = std::min(screen.rows(), rows_);
+  const int cols = std::min(screen.cols(), cols_);
+  std::vector<CHAR_INFO> line(static_cast<std::size_t>(cols));
+  for (int row = 0; row < rows; ++row) {
+    int first = -1, last = -1;
+    for (int col = 0; col < cols; ++col) {
+      if (valid_ && shown_.at(row, col) == screen.at(row, col)) continue;
+      if (first < 0) first = col;
+      last = col;
+    }
+    if (first < 0) continue;
+    for (int col = first; col <= last; ++col) {
+      const ScreenCell cell = screen.at(row, col);
+      line[col - first].Char.UnicodeChar = static_cast<WCHAR>(glyphs_[cell.character]);
+      line[col - first].Attributes = cell.attribute;
+      shown_.put(row, col, cell);
+    }
+    const COORD size{static_cast<SHORT>(last - first + 1), 1};
+    SMALL_RECT target{static_cast<SHORT>(first), static_cast<SHORT>(row), static_cast<SHORT>(last),
+                      static_cast<SHORT>(row)};
+    WriteConsoleOutputW(screen_, line.data(), size, COORD{0, 0}, &target);
+  }
+  valid_ = true;
+  CONSOLE_CURSOR_INFO shape{underline_cursor, TRUE};
+  switch (cursor.shape) {
+    case CursorShape::Hidden: shape.bVisible = FALSE; break;
+    case CursorShape::Normal: break;
+    case CursorShape::Block: shape.dwSize = block_cursor; break;
+    default: shape.dwSize = half_cursor; break;
+  }
+  SetConsoleCursorInfo(screen_, &shape);
+  SetConsoleCursorPosition(screen_, COORD{static_cast<SHORT>(cursor.col), static_cast<SHORT>(cursor.row)});
+}
+
+std::optional<ConsoleEvent> Win32Console::event_of(const INPUT_RECORD& record) {
+  if (record.EventType == KEY_EVENT) {
+    const KEY_EVENT_RECORD& k = record.Event.KeyEvent;
+    if (!k.bKeyDown) return std::nullopt;
+    const int code = key_code(k, glyphs_);
+    if (code == key::None) return std::nullopt;
+    for (WORD i = 1; i < k.wRepeatCount; ++i) repeats_.push_back(code);
+    return ConsoleEvent{ConsoleEvent::Kind::Key, code, {}};
+  }
+  if (record.EventType == MOUSE_EVENT) {
+    const MOUSE_EVENT_RECORD& m = record.Event.MouseEvent;
+    MouseReport report;
+    report.row = m.dwMousePosition.Y;
+    report.col = m.dwMousePosition.X;
+    if (m.dwEventFlags & MOUSE_WHEELED) {
+      report.action =
+          static_cast<SHORT>(HIWORD(m.dwButtonState)) > 0 ? MouseAction::WheelForward : MouseAction::WheelBackward;
+      return ConsoleEvent{ConsoleEvent::Kind::Mouse, 0, report};
+    }
+    const DWORD pressed = m.dwButtonState & ~buttons_;
+    const DWORD released = buttons_ & ~m.dwButtonState;
+    buttons_ = m.dwButtonState;
+    auto button_of = [](DWORD bits) {
+      if (bits & FROM_LEFT_1ST_BUTTON_PRESSED) return MouseButton::Left;
+      if (bits & RIGHTMOST_BUTTON_PRESSED) return MouseButton::Right;
+      return MouseButton::Middle;
+    };
+    if (pressed) {
+      report.action = MouseAction::Press;
+      report.button = button_of(pressed);
+    } else if (released) {
+      report.action = MouseAction::Release;
+      report.button = button_of(released);
+    } else {
+      report.action = MouseAction::Move;
+    }
+    return ConsoleEvent{ConsoleEvent::Kind::Mouse, 0, report};
+  }
+  if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) valid_ = false;
+  return std::nullopt;
+}
+
+std::optional<ConsoleEvent> Win32Console::read(double timeout) {
+  if (!repeats_.empty()) {
+    const int code = repeats_.front();
+    repeats_.erase(repeats_.begin());
+    return ConsoleEvent{ConsoleEvent::Kind::Key, code, {}};
+  }
+  const ULONGLONG start = GetTickCount64();
+  while (true) {
+    DWORD wait = INFINITE;
+    if (timeout >= 0) {
+      const double left = timeout * milliseconds_per_second - static_cast<double>(GetTickCount64() - start);
+      wait = left > 0 ? static_cast<DWORD>(left) : 0;
+    }
+    const DWORD woke = WaitForSingleObject(input_, wait);
+    if (woke == WAIT_TIMEOUT) return std::nullopt;
+    if (woke != WAIT_OBJECT_0) return ConsoleEvent{ConsoleEvent::Kind::InputEnded, 0, {}};
+    INPUT_RECORD record{};
+    DWORD got = 0;
+    if (!ReadConsoleInputW(input_, &record, 1, &got)) return ConsoleEvent{ConsoleEvent::Kind::InputEnded, 0, {}};
+    if (got == 0) continue;
+    if (auto event = event_of(record)) return event;
+    if (!valid_) {
+      const CellBuffer was = shown_;
+      present(was, Cursor{});
+    }
+  }
+}
+
+void Win32Console::write_output(std::string_view bytes) {
+  DWORD put = 0;
+  WriteConsoleA(screen_, bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr);
+}
+
+void Win32Console::tone(double hertz, double seconds) {
+  const DWORD frequency = static_cast<DWORD>(hertz);
+  const DWORD duration = static_cast<DWORD>(seconds * milliseconds_per_second);
+  if (frequency >= minimum_tone_hertz && frequency <= maximum_tone_hertz)
+    Beep(frequency, duration);
+  else
+    Sleep(duration);
+}
+
+void Win32Console::close(std::string_view last_output) {
+  if (!open_) return;
+  open_ = false;
+  give_back();
+  SetConsoleCtrlHandler(on_console_control, FALSE);
+  if (screen_ != original_) CloseHandle(screen_);
+  if (!last_output.empty()) {
+    std::string text;
+    for (char c : last_output) {
+      if (c == '\n') text += '\r';
+      text += c;
+    }
+    text += "\r\n";
+    DWORD put = 0;
+    WriteConsoleA(original_, text.data(), static_cast<DWORD>(text.size()), &put, nullptr);
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<Console> open_win32_console() {
+  HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  DWORD mode = 0;
+  if (!GetConsoleMode(input, &mode) || !GetConsoleMode(output, &mode)) return nullptr;
+  return std::make_unique<Win32Console>(input, output);
+}
+
+}  // namespace xb::os

@@ -1,0 +1,92 @@
+// The console: where the cell buffer is shown and where keys and mouse events come from.
+//
+// Three kinds stand behind this interface: the terminal driver "TRM" (Linux, terminfo),
+// the Windows console "WIN", and a console without a terminal ("STD": standard input and
+// output are pipes or files) that paints nothing. Tests use TestConsole. A console shows
+// only the cells that changed since it last showed the buffer, and its waits sleep in the
+// operating system (no busy loop).
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "runtime/screen/cell_buffer.hpp"
+#include "runtime/screen/glyphs.hpp"
+#include "runtime/screen/key_decoder.hpp"
+
+namespace xb {
+
+/// Cursor shapes, as SETCURSOR numbers them.
+enum class CursorShape { Hidden = 0, Normal = 1, Insert = 2, Block = 3, UpperHalf = 4 };
+inline constexpr int cursor_shape_count = 5;
+
+struct Cursor {
+  int row = 0;
+  int col = 0;
+  CursorShape shape = CursorShape::Normal;
+};
+
+struct ConsoleEvent {
+  enum class Kind {
+    Key,         ///< `key` holds a key code (no mouse codes: those come as Mouse)
+    Mouse,       ///< `mouse` holds the report
+    InputEnded,  ///< input is closed for good: no key will ever come
+  };
+  Kind kind = Kind::Key;
+  int key = 0;
+  MouseReport mouse;
+};
+
+class Console {
+ public:
+  virtual ~Console() = default;
+
+  /// The driver's name: "TRM", "WIN", "STD", "TEST".
+  virtual std::string name() const = 0;
+  virtual int rows() const = 0;
+  virtual int cols() const = 0;
+  /// Whether the buffer is shown at all. Without a terminal nothing is painted and
+  /// console output goes to standard output instead.
+  virtual bool paints() const = 0;
+
+  /// Shows the cells that changed since the last call, then the cursor.
+  virtual void present(const CellBuffer& screen, Cursor cursor) = 0;
+  /// Paints everything again at the next present (after another program used the screen).
+  virtual void invalidate() = 0;
+  /// What to show for each byte from now on, and what typed characters stand for (code
+  /// page 437 until told otherwise); everything is painted again.
+  virtual void set_glyphs(const GlyphTable& glyphs) = 0;
+
+  /// Waits up to `timeout` seconds for an event; a negative time-out waits without limit,
+  /// 0 only looks. Nothing when the time ran out.
+  virtual std::optional<ConsoleEvent> read(double timeout) = 0;
+
+  /// Console output when the console does not paint: written to standard output as it is.
+  virtual void write_output(std::string_view bytes) = 0;
+
+  /// Sounds a tone of `hertz` for `seconds`, or as near to it as the console can, and
+  /// returns when it is over.
+  virtual void tone(double hertz, double seconds) = 0;
+
+  virtual bool has_mouse() const = 0;
+  /// Asks the terminal for mouse reports, or stops them (so that the terminal's own
+  /// mouse selection works while the program wants no mouse).
+  virtual void report_mouse(bool on) = 0;
+
+  /// The last words: the console gives the terminal back as it found it and then shows
+  /// `last_output` (the program's last console output: closing message, call stack) where
+  /// the shell prompt will see it. Called once, before the console is destroyed.
+  virtual void close(std::string_view last_output) = 0;
+};
+
+/// Opens the console driver of that name. "TRM" and "WIN" fall back to "STD" when standard
+/// input or output is no terminal; an unknown name opens the platform's own driver.
+std::unique_ptr<Console> open_console(std::string_view driver);
+
+/// The driver that the screen opens when first used; the program sets it at start-up
+/// ("TRM" on Linux, "WIN" on Windows by default).
+std::string& default_console_driver();
+
+}  // namespace xb
