@@ -2,10 +2,10 @@
 
 #include <memory>
 
+#include "base/named_calls.hpp"
 #include "runtime/expr/compiler.hpp"
 #include "runtime/runtime.hpp"
 #include "script/block_runner.hpp"
-#include "script/calls_by_name.hpp"
 #include "script/script_reader.hpp"
 #include "script/script_state.hpp"
 
@@ -113,7 +113,7 @@ std::optional<std::string> first_syntax_fault(const std::string& text) {
 
 void TDOC_VFPSINTAX(xb::TextOrEmpty text) {
   if (const std::optional<std::string> fault = first_syntax_fault(*text))
-    call_when_present("Q_MESERR", {xb::Value(std::string(kFaultPrefix) + *fault), xb::Value(kWaitForKey)});
+    call_if_registered("Q_MESERR", {xb::Value(std::string(kFaultPrefix) + *fault), xb::Value(kWaitForKey)});
 }
 
 void register_script_checker(xb::FunctionTable& table) { table.add<TDOC_VFPSINTAX>("TDOC_VFPSINTAX"); }

@@ -3,11 +3,11 @@
 #include <array>
 #include <utility>
 
+#include "base/named_calls.hpp"
 #include "base/quit.hpp"
 #include "runtime/library/arrays.hpp"
 #include "runtime/runtime.hpp"
 #include "script/block_runner.hpp"
-#include "script/calls_by_name.hpp"
 
 namespace qkit {
 
@@ -74,7 +74,7 @@ std::string code_of_break(const xb::Value& value) {
   if (!value.is_text()) return "";
   const std::string& text = value.text();
   if (text.starts_with(kInterrupted)) {
-    call_when_present("Q_MESERR", {xb::Value(kInterruptedMessage), xb::Value(kWaitForKey)});
+    call_if_registered("Q_MESERR", {xb::Value(kInterruptedMessage), xb::Value(kWaitForKey)});
     return std::string(kInterrupted);
   }
   if (text.starts_with(kAbandoned)) return std::string(kAbandoned);
@@ -111,9 +111,9 @@ void ABANDON(xb::Value option, xb::Value code) {
   if (option.is_text() && option.text().find(kCloseTables) != std::string::npos) {
     xb::call_function("DBCLOSEALL");
     xb::call_function("DBSELECTAREA", {xb::Value(kFirstArea)});
-    call_when_present("__SETFORMAT", {xb::Value()});
+    call_if_registered("__SETFORMAT", {xb::Value()});
   }
-  call_when_present("ENDMSG");
+  call_if_registered("ENDMSG");
   throw xb::Break{std::move(code)};
 }
 

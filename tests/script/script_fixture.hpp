@@ -74,8 +74,14 @@ class ScriptTest : public ::testing::Test {
 
   /// The message of the end that running the text leads to, or "" when it does not end.
   std::string end_message(const std::string& text, int level = 2) {
-    const Ended ended = run_to_end([&] { run(text); });
-    EXPECT_EQ(ended.exit_code, level) << text;
+    return end_message_of([&] { run(text); }, level);
+  }
+
+  /// The message of the end that `work` leads to (level 1 unless told otherwise).
+  template <class F>
+  std::string end_message_of(F work, int level = 1) {
+    const Ended ended = run_to_end(work);
+    EXPECT_EQ(ended.exit_code, level);
     const std::string prefix = "EROARE: ";
     return ended.message.starts_with(prefix) ? ended.message.substr(prefix.size()) : ended.message;
   }
