@@ -2,6 +2,7 @@
 
 #include "base/quit.hpp"
 #include "base/safe_text.hpp"
+#include "runtime/library/settings.hpp"
 #include "runtime/os/environment.hpp"
 #include "runtime/runtime.hpp"
 #include "runtime/screen/screen.hpp"
@@ -34,8 +35,6 @@ constexpr std::string_view kErrorPalette = "ERROR";
 constexpr std::string_view kWaitTextVariable = "Q_MESWAIT";
 constexpr std::string_view kBoxSdVariable = "BOX_SD";
 constexpr std::string_view kOn = "ON";
-/// The runtime's insert-mode setting.
-constexpr int kSetInsert = 29;
 
 xb::Screen& scr() { return xb::screen(); }
 
@@ -127,7 +126,7 @@ void show_bottom_line(const Window& w) {
 
 /// Shape 2 works in insert mode and shape 1 in overwrite mode.
 void follow_cursor_shape(int shape) {
-  Value& insert = xb::rt().settings.others[kSetInsert];
+  Value& insert = xb::rt().settings.others[static_cast<int>(xb::SetNumber::Insert)];
   const bool inserting = insert.is_logical() && insert.logical();
   if (shape == static_cast<int>(xb::CursorShape::Insert) && !inserting) insert = Value(true);
   if (shape == static_cast<int>(xb::CursorShape::Normal) && inserting) insert = Value(false);

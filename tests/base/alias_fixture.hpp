@@ -21,6 +21,7 @@
 #include "base/error_handler.hpp"
 #include "base/retries.hpp"
 #include "runtime/os/clock.hpp"
+#include "runtime/os/platform.hpp"
 #include "runtime/runtime.hpp"
 #include "runtime/tables/dbf_area.hpp"
 #include "runtime/tables/tables.hpp"
@@ -102,9 +103,9 @@ class AliasTest : public ::testing::Test {
   /// Defines an alias for a table of the folder; its number is the next descriptor.
   void define(const std::string& alias, const std::string& file, const std::string& user,
               std::vector<std::string> indexes = {}) {
-    call("Q_NEWALIAS",
-         {xb::Value(alias), xb::Value(folder.path().string() + "/"), xb::Value(file), xb::Value(user),
-          indexes.empty() ? xb::Value() : texts(indexes), indexes.empty() ? xb::Value() : xb::Value("CODE")});
+    call("Q_NEWALIAS", {xb::Value(alias), xb::Value(folder.path().string() + xb::os::path_separator), xb::Value(file),
+                        xb::Value(user), indexes.empty() ? xb::Value() : texts(indexes),
+                        indexes.empty() ? xb::Value() : xb::Value("CODE")});
   }
 
   int number_of(const std::string& alias) { return *descriptor_number(alias); }

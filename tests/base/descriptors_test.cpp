@@ -4,13 +4,20 @@
 
 #include "alias_fixture.hpp"
 #include "runtime/os/file.hpp"
+#include "runtime/os/platform.hpp"
 
 namespace qkit::testing {
 namespace {
 
+/// A folder as the running system writes it: "/name/" or "\\name\\".
+std::string folder_of(const char* name) {
+  const std::string separator(1, xb::os::path_separator);
+  return separator + name + separator;
+}
+
 class Descriptors : public AliasTest {
  protected:
-  std::string folder_name() const { return folder.path().string() + "/"; }
+  std::string folder_name() const { return folder.path().string() + xb::os::path_separator; }
   Descriptor entry(const std::string& alias) { return DescriptorTable()[number_of(alias)]; }
 };
 
@@ -21,45 +28,47 @@ std::vector<std::string> names_in(const xb::ArrayPtr& array) {
 }
 
 TEST_F(Descriptors, ANewAliasGetsTheNextNumberAndEightIndexPlaces) {
-  call("Q_NEWALIAS", {xb::Value("part"), xb::Value("/date/"), xb::Value("PART"), xb::Value("Parteneri")});
-  call("Q_NEWALIAS", {xb::Value("fac"), xb::Value("/date/"), xb::Value("FAC"), xb::Value(), texts({"/date/FAC1"}),
-                      xb::Value("NRDOC")});
+  call("Q_NEWALIAS", {xb::Value("part"), xb::Value(folder_of("date")), xb::Value("PART"), xb::Value("Parteneri")});
+  call("Q_NEWALIAS", {xb::Value("fac"), xb::Value(folder_of("date")), xb::Value("FAC"), xb::Value(),
+                      texts({folder_of("date") + "FAC1"}), xb::Value("NRDOC")});
   EXPECT_EQ(number_of("PART"), 1);
   EXPECT_EQ(number_of("fac"), 2);
   const Descriptor part = entry("part");
-  EXPECT_EQ(part.folder().get(), "/date/");
-  EXPECT_EQ(part.file_name().get(), "/date/PART");
+  EXPECT_EQ(part.folder().get(), folder_of("date"));
+  EXPECT_EQ(part.file_name().get(), folder_of("date") + "PART");
   EXPECT_EQ(part.user_name().get(), "Parteneri");
   EXPECT_EQ(names_in(part.indexes()), std::vector<std::string>(kIndexSlots, ""));
   EXPECT_EQ(part.key().get(), "");
   EXPECT_EQ(part.access().get(), "W");
   EXPECT_EQ(part.log_key().get(), nullptr);
-  EXPECT_EQ(entry("fac").index_names(), std::vector<std::string>{"/date/FAC1"});
+  EXPECT_EQ(entry("fac").index_names(), std::vector<std::string>{folder_of("date") + "FAC1"});
   EXPECT_EQ(entry("fac").key().get(), "NRDOC");
   // Scripts see the same arrays.
-  EXPECT_EQ(runtime.variables.find("Q_FILENAMES")->items()[1].text(), "/date/FAC");
+  EXPECT_EQ(runtime.variables.find("Q_FILENAMES")->items()[1].text(), folder_of("date") + "FAC");
 }
 
 TEST_F(Descriptors, RedefiningAnAliasKeepsWhatIsNotGivenAndAlwaysTakesTheJournalKey) {
   const xb::Value log_key = xb::make_block([](xb::Args) { return xb::Value("k"); });
-  call("Q_NEWALIAS", {xb::Value("part"), xb::Value("/a/"), xb::Value("PART"), xb::Value("Parteneri"),
-                      texts({"/a/P1", "/a/P2"}), xb::Value("COD"), xb::Value("R"), log_key});
-  call("Q_NEWALIAS", {xb::Value("part"), xb::Value("/b/"), xb::Value("PARTN")});
+  call("Q_NEWALIAS",
+       {xb::Value("part"), xb::Value(folder_of("a")), xb::Value("PART"), xb::Value("Parteneri"),
+        texts({folder_of("a") + "P1", folder_of("a") + "P2"}), xb::Value("COD"), xb::Value("R"), log_key});
+  call("Q_NEWALIAS", {xb::Value("part"), xb::Value(folder_of("b")), xb::Value("PARTN")});
   Descriptor part = entry("part");
   EXPECT_EQ(number_of("part"), 1);
-  EXPECT_EQ(part.file_name().get(), "/b/PARTN");
+  EXPECT_EQ(part.file_name().get(), folder_of("b") + "PARTN");
   EXPECT_EQ(part.user_name().get(), "Parteneri");
   EXPECT_EQ(part.access().get(), "R");
-  EXPECT_EQ(part.index_names(), (std::vector<std::string>{"/a/P1", "/a/P2"}));
+  EXPECT_EQ(part.index_names(), (std::vector<std::string>{folder_of("a") + "P1", folder_of("a") + "P2"}));
   EXPECT_EQ(part.key().get(), "COD");
   EXPECT_EQ(part.log_key().get(), nullptr);
 
   // Indexes not as an array drop them with the key; more than eight are cut to eight.
-  call("Q_NEWALIAS", {xb::Value("part"), xb::Value("/b/"), xb::Value("PARTN"), xb::Value("Alt"), xb::Value(".")});
+  call("Q_NEWALIAS",
+       {xb::Value("part"), xb::Value(folder_of("b")), xb::Value("PARTN"), xb::Value("Alt"), xb::Value(".")});
   EXPECT_EQ(entry("part").index_names(), std::vector<std::string>{});
   EXPECT_EQ(entry("part").key().get(), "");
   EXPECT_EQ(entry("part").user_name().get(), "Alt");
-  call("Q_NEWALIAS", {xb::Value("part"), xb::Value("/b/"), xb::Value("PARTN"), xb::Value(),
+  call("Q_NEWALIAS", {xb::Value("part"), xb::Value(folder_of("b")), xb::Value("PARTN"), xb::Value(),
                       texts({"1", "2", "3", "4", "5", "6", "7", "8", "9"}), xb::Value("COD")});
   EXPECT_EQ(names_in(entry("part").indexes()), (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8"}));
   EXPECT_EQ(DescriptorTable().size(), 1u);
@@ -73,20 +82,20 @@ TEST_F(Descriptors, WrongDefinitionsEndTheProgram) {
     std::string message;
   };
   const std::vector<Case> cases = {
-      {{xb::Value("fac"), xb::Value("/a/")}, "q_NewAlias(...) cu parametrii eronati"},
-      {{xb::Value(), xb::Value("/a/"), xb::Value("FAC")}, "q_NewAlias(...) cu parametrii eronati"},
-      {{xb::Value("fac"), xb::Value("/a/"), xb::Value("FAC"), xb::Value(), texts({"/a/F1"})},
+      {{xb::Value("fac"), xb::Value(folder_of("a"))}, "q_NewAlias(...) cu parametrii eronati"},
+      {{xb::Value(), xb::Value(folder_of("a")), xb::Value("FAC")}, "q_NewAlias(...) cu parametrii eronati"},
+      {{xb::Value("fac"), xb::Value(folder_of("a")), xb::Value("FAC"), xb::Value(), texts({folder_of("a") + "F1"})},
        "q_NewAlias(...) fara cheia primara !"},
   };
   for (const Case& c : cases) expect_end("Q_NEWALIAS", c.args, 1, c.message);
 
   call("Q_USEALIAS", {xb::Value("part")});
-  expect_end("Q_NEWALIAS", {xb::Value("part"), xb::Value("/a/"), xb::Value("PART")}, 1,
+  expect_end("Q_NEWALIAS", {xb::Value("part"), xb::Value(folder_of("a")), xb::Value("PART")}, 1,
              "q_NewAlias(...) apelat peste un fisier deschis !");
   call("Q_CLOSEALIAS", {xb::Value("part")});
 
   runtime.variables.find("Q_LOGKEY")->items().pop_back();
-  expect_end("Q_NEWALIAS", {xb::Value("fac"), xb::Value("/a/"), xb::Value("FAC")}, 1,
+  expect_end("Q_NEWALIAS", {xb::Value("fac"), xb::Value(folder_of("a")), xb::Value("FAC")}, 1,
              "Incoerenta in tabela sistem descriptoare de fisiere !");
 }
 
@@ -107,7 +116,7 @@ TEST_F(Descriptors, ScratchAreasStartAt201AndStayClearOfDescriptors) {
   EXPECT_EQ(call("Q_NEWSELECT").num(), 202);
   EXPECT_EQ(runtime.tables().selected(), 202);
   for (int i = 0; i < 230; ++i)
-    call("Q_NEWALIAS", {xb::Value("a" + std::to_string(i)), xb::Value("/a/"), xb::Value("A")});
+    call("Q_NEWALIAS", {xb::Value("a" + std::to_string(i)), xb::Value(folder_of("a")), xb::Value("A")});
   EXPECT_EQ(call("Q_NEWSELECT").num(), 231);
 }
 

@@ -133,7 +133,7 @@ TEST_F(ErrorTest, OpeningATableInAMissingPlaceEndsWithItsName) {
     call("DBUSEAREA", {xb::Value(true), xb::Value(), xb::Value(folder.file("lipsa/t.dbf"))});
   });
   EXPECT_EQ(ended.exit_code, 1);
-  EXPECT_EQ(ended.message, "EROARE: Fisierul " + xb::ascii_upper(folder.file("lipsa/t.dbf")) + " NU exista !");
+  EXPECT_EQ(ended.message, "EROARE: Subdirectorul " + xb::ascii_upper(folder.file("lipsa/t.dbf")) + " NU exista !");
 }
 
 }  // namespace

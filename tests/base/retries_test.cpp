@@ -1,4 +1,5 @@
 #include "base/retries.hpp"
+#include "runtime/os/platform.hpp"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,7 @@ const LockCase kLockCases[] = {
 
 TEST_F(Retries, AHeldLockIsTriedEveryHalfSecondForTenSecondsThenTheUserDecides) {
   ASSERT_TRUE(other_station->lock_file());
-  const std::string file = folder.path().string() + "/JRN";
+  const std::string file = folder.path().string() + xb::os::path_separator + "JRN";
   for (const LockCase& c : kLockCases) {
     SCOPED_TRACE(c.function);
     struct Wait {

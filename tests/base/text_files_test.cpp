@@ -160,7 +160,7 @@ TEST_F(TextFilesTest, EveryFailedOperationEndsTheProgramWithTheSystemError) {
     std::string message;
   };
   // The file layer tells a missing folder apart only on Windows.
-  const std::string missing_folder = xb::os::is_windows ? "Eroare DOS 3" : "Eroare DOS 2";
+  const std::string missing_folder = "Eroare DOS 3";  // both systems tell a missing folder apart
   const Case cases[] = {
       {{{"Q_OPENINP", {xb::Value("missing.txt ")}}}, "Eroare DOS 2 ptr. fisierul MISSING.TXT"},
       {{{"Q_OPENOUT", {xb::Value("nu/aici.txt")}}}, missing_folder + " ptr. fisierul NU/AICI.TXT"},

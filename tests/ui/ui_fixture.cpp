@@ -116,6 +116,26 @@ Window UiTest::new_window(const std::string& type, int top, int left, int bottom
                     .array_ptr());
 }
 
+std::string UiTest::sketch(int r) const {
+  std::string text = row(r);
+  for (char& c : text) {
+    switch (static_cast<unsigned char>(c)) {
+      case 0xDA:
+      case 0xBF:
+      case 0xC0:
+      case 0xD9: c = '+'; break;
+      case 0xC4: c = '-'; break;
+      case 0xB3: c = '|'; break;
+      case 0xC3: c = '['; break;
+      case 0xB4: c = ']'; break;
+      case 0xC6: c = '{'; break;
+      case 0xB5: c = '}'; break;
+      default: break;
+    }
+  }
+  return text;
+}
+
 void UiTest::fill_background() {
   xb::Screen& s = xb::screen();
   for (int r = 0; r <= s.max_row(); ++r)

@@ -76,6 +76,9 @@ class UiTest : public ::testing::Test {
   void fill_background();
 
   std::string row(int r) const { return console.row_text(r); }
+  /// A shown row with the frame characters drawn in ASCII: corners +, lines - and |, the
+  /// single tees [ and ], the double-stroke tees { and }.
+  std::string sketch(int r) const;
   std::string bottom_row() const { return console.row_text(console.rows() - 1); }
   xb::Attribute attribute_at(int r, int c) const { return console.shown().at(r, c).attribute; }
 

@@ -3,8 +3,8 @@
 // One line a topic, in both lists (the file merges as a union of lines).
 #include "runtime/library/arrays.hpp"
 #include "runtime/library/dates.hpp"
-#include "runtime/library/file_copy.hpp"
 #include "runtime/library/evaluation.hpp"
+#include "runtime/library/file_copy.hpp"
 #include "runtime/library/files.hpp"
 #include "runtime/library/hashes.hpp"
 #include "runtime/library/memo_lines.hpp"

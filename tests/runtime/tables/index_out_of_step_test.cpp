@@ -2,6 +2,8 @@
 // and the next exclusive writable open rebuilds a marked index.
 #include <gtest/gtest.h>
 
+#include "runtime/os/platform.hpp"
+
 #include "ntx_support.hpp"
 #include "runtime/tables/ntx_file.hpp"
 #include "table_fixture.hpp"
@@ -37,6 +39,7 @@ class OutOfStep : public TableTest {
 };
 
 TEST_F(OutOfStep, TheMarkStandsFromTheFirstChangeUntilBothAreOnTheDisk) {
+  if (os::is_windows) GTEST_SKIP() << "the mark is read from outside while the table holds the index exclusively";
   EXPECT_FALSE(marked());
   append("D");
   EXPECT_TRUE(marked());
@@ -56,6 +59,7 @@ TEST_F(OutOfStep, TheMarkStandsFromTheFirstChangeUntilBothAreOnTheDisk) {
 }
 
 TEST_F(OutOfStep, AMarkedIndexIsRebuiltOnlyByAnExclusiveWritableOpen) {
+  if (os::is_windows) GTEST_SKIP() << "the mark is read from outside while the table holds the index exclusively";
   call("DBCLOSEALL");
   // What a writer killed after changing the index and before writing the table leaves.
   {

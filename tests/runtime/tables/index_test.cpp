@@ -194,9 +194,12 @@ TEST_F(Indexes, MisuseIsAnError) {
        ErrorCode::NoOrder},
       {"a ninth index",
        [&] {
+         call("DBCLEARINDEX");  // the copies are read while nothing holds the file
+         const std::string bytes = folder.read("code.NTX");
+         call("DBSETINDEX", {Value(folder.file("code"))});
          for (int i = 1; i <= 8; ++i) {
            const std::string copy = "code" + std::to_string(i) + ".NTX";
-           folder.write(copy, folder.read("code.NTX"));
+           folder.write(copy, bytes);
            call("DBSETINDEX", {Value(folder.file(copy))});
          }
        },
@@ -236,6 +239,7 @@ TEST_F(Indexes, TextKeysOrderByTheHostCodePage) {
   call("DBCLEARINDEX");
   call("DBSETINDEX", {Value(folder.file("code"))});
   EXPECT_EQ(forward(), (std::vector<long>{8, 5, 6, 3, 2, 4, 7, 1}));
+  call("DBCLEARINDEX");  // Windows lets nobody read a file that is open exclusively
   EXPECT_EQ(
       test::walk_ntx(folder.file("code.NTX"),
                      [](std::string_view a, std::string_view b) { return find_code_page("RO852")->collate(a, b); })
