@@ -14,7 +14,8 @@ using xb::make_block;
 /// Help pages shown, for the stand-in help menu.
 int help_menus_shown = 0;
 
-// Stand-ins for the message window and the help menu, when the program has none yet.
+// Stand-ins for the message window, the pulldown and the help menu: these tests look at what
+// the key reader hands them.
 Value stand_in_message(xb::Args args) {
   std::vector<Value> given(args.begin(), args.end());
   given.resize(8);
@@ -56,9 +57,9 @@ class KeysTest : public UiTest {
  protected:
   KeysTest() {
     load_palettes();
-    if (!runtime.functions.find("Q_NEWMESSAGE")) runtime.functions.add_native("Q_NEWMESSAGE", &stand_in_message);
-    if (!runtime.functions.find("Q_PMESSAGES")) runtime.functions.add_native("Q_PMESSAGES", &stand_in_help_menu);
-    if (!runtime.functions.find("Q_NEWPULLDOWN")) runtime.functions.add_native("Q_NEWPULLDOWN", &stand_in_pulldown);
+    runtime.functions.add_native("Q_NEWMESSAGE", &stand_in_message);
+    runtime.functions.add_native("Q_PMESSAGES", &stand_in_help_menu);
+    runtime.functions.add_native("Q_NEWPULLDOWN", &stand_in_pulldown);
     help_menus_shown = 0;
     last_pulldown = Value();
   }
