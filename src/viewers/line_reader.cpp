@@ -279,10 +279,6 @@ void keep_cache(const ReadingState& state, const LineStartCache& cache) {
   state.cached_position() = static_cast<double>(cache.position);
 }
 
-void show_file_error(const std::string& name) {
-  Q_MESERR(xb::TextOrEmpty{std::string(kFileErrorMessage) + name}, kWaitForKey);
-}
-
 std::int64_t current_position(int handle) {
   return xb::FSEEK(xb::OrEmpty<int>{handle}, xb::OrEmpty<long long>{0}, xb::OrEmpty<int>{xb::fseek_origin::Current});
 }
@@ -296,17 +292,33 @@ xb::os::File* file_of(const ReadingState& state) {
 
 }  // namespace
 
-std::optional<std::vector<TextLine>> read_entries(const ReadingState& state, int count, const std::string& name) {
-  xb::os::File* file = file_of(state);
+StateReader::StateReader(const ReadingState& state) : state_(state), cache_(cache_of(state)) {
+  if (xb::os::File* file = file_of(state))
+    reader_ = std::make_unique<LineReader>(*file, state.maximum_width(), state.wrap(), cache_);
+}
+
+StateReader::~StateReader() {
+  if (reader_) keep_cache(state_, cache_);
+}
+
+void show_file_error(const std::string& name) {
+  Q_MESERR(xb::TextOrEmpty{std::string(kFileErrorMessage) + name}, kWaitForKey);
+}
+
+std::optional<std::vector<TextLine>> read_entries_at(const ReadingState& state, std::int64_t position, int count,
+                                                     const std::string& name) {
   std::optional<std::vector<TextLine>> lines;
-  if (file != nullptr) {
-    LineStartCache cache = cache_of(state);
-    LineReader reader(*file, state.maximum_width(), state.wrap(), cache);
-    lines = reader.read(current_position(*state.handle().get()), count);
-    keep_cache(state, cache);
+  {
+    StateReader reader(state);
+    if (reader.get() != nullptr) lines = reader.get()->read(position, count);
   }
   if (!lines) show_file_error(name);
   return lines;
+}
+
+std::optional<std::vector<TextLine>> read_entries(const ReadingState& state, int count, const std::string& name) {
+  const std::optional<int> handle = state.handle();
+  return read_entries_at(state, handle && *handle > 0 ? current_position(*handle) : 0, count, name);
 }
 
 xb::Value entry_list(const std::vector<TextLine>& lines) {

@@ -141,6 +141,30 @@ std::optional<std::string> file_of_item(const xb::Value& items);
 /// count < 0 backward, 0 none. A failure shows "Eroare fisier: " and `name` and gives nothing.
 std::optional<std::vector<TextLine>> read_entries(const ReadingState& state, int count, const std::string& name);
 
+/// The same from a given position instead of the handle's.
+std::optional<std::vector<TextLine>> read_entries_at(const ReadingState& state, std::int64_t position, int count,
+                                                     const std::string& name);
+
+/// A line reader on a reading state's open file; the line-start cache goes back into the
+/// state at the end.
+class StateReader {
+ public:
+  explicit StateReader(const ReadingState& state);
+  ~StateReader();
+  StateReader(const StateReader&) = delete;
+  StateReader& operator=(const StateReader&) = delete;
+  /// Null when the state's handle is not open.
+  LineReader* get() { return reader_.get(); }
+
+ private:
+  ReadingState state_;
+  LineStartCache cache_;
+  std::unique_ptr<LineReader> reader_;
+};
+
+/// Shows "Eroare fisier: " and the name, waiting for a key.
+void show_file_error(const std::string& name);
+
 /// The entries as scripts hold them: a list of {offset, text}.
 xb::Value entry_list(const std::vector<TextLine>& lines);
 /// An entry list back in C++ (elements that are no entries are skipped).
