@@ -154,6 +154,11 @@ long long FSEEK(OrEmpty<int> handle, OrEmpty<long long> offset, OrEmpty<int> ori
 
 int FERROR() { return handles().last_error; }
 
+os::File* handle_file(int handle) {
+  OpenFile* open = find(handle);
+  return open == nullptr ? nullptr : open->file.get();
+}
+
 int FERASE(TextOrEmpty name) {
   const int error = os::erase_file(file_name(*name));
   return done(error == 0 ? 0 : kFailed, error);

@@ -9,6 +9,10 @@
 
 namespace xb {
 
+namespace os {
+class File;
+}
+
 /// FOPEN's mode: the access in the low bits plus one share value.
 namespace fopen_mode {
 inline constexpr int Read = 0;
@@ -43,6 +47,10 @@ std::string CURDIR(TextOrEmpty drive);
 std::string GETENV(TextOrEmpty name);
 std::string MEMOREAD(TextOrEmpty name);
 bool MEMOWRIT(TextOrEmpty name, TextOrEmpty text);
+
+/// The file open under a handle number, or null: for C++ readers that read by offset in
+/// larger pieces than FREAD gives. The handle's position is FSEEK's.
+os::File* handle_file(int handle);
 
 void register_files(FunctionTable& table);
 
