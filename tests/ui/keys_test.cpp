@@ -13,7 +13,10 @@ using xb::make_block;
 
 class KeysTest : public UiTest {
  protected:
-  KeysTest() { load_palettes(); }
+  KeysTest() {
+    load_palettes();
+    use_stand_in_dialogs();
+  }
   Window active_window_at(int top) {
     Window w = new_window("", top, 1, top + 4, 40);
     call("Q_CREATEWINDOW", {w.value()});

@@ -16,29 +16,7 @@ xb::os::TestClock* install_clock(xb::Runtime& runtime) {
   return made;
 }
 
-bool has_letter(const std::string& text, char letter) {
-  return xb::ascii_upper(text).find(letter) != std::string::npos;
-}
-
-// Stand-ins for the opening functions of the framework base and for the dialogs.
-Value stand_in_newselect(xb::Args) {
-  xb::Tables& tables = xb::rt().tables();
-  constexpr int kFirstScratchArea = 201;
-  int number = kFirstScratchArea;
-  while (tables.area(number)) ++number;
-  tables.select(number);
-  return Value(number);
-}
-
-Value stand_in_netuse(xb::Args args) {
-  const std::string mode = args.size() > 1 && args[1].is_text() ? args[1].text() : "";
-  xb::call_function("DBUSEAREA", {Value(false), Value(), args[0], args.size() > 4 ? args[4] : Value(),
-                                  Value(has_letter(mode, 'S')), Value(has_letter(mode, 'R'))});
-  return Value(xb::rt().tables().current() != nullptr);
-}
-
-Value stand_in_os(xb::Args) { return Value(xb::ascii_lower(xb::os::get_environment("Q_OS").value_or(""))); }
-
+// Stand-ins for the dialogs, for tests that look at what they are handed.
 Value stand_in_message(xb::Args args) {
   std::vector<Value> given(args.begin(), args.end());
   given.resize(8);
@@ -72,10 +50,6 @@ Value stand_in_pulldown(xb::Args args) {
   return UiTest::last_pulldown;
 }
 
-void provide(std::string_view name, xb::NativeFunction function) {
-  if (!xb::rt().functions.find(name)) xb::rt().functions.add_native(name, function);
-}
-
 Value structure_row(const char* name, const char* type, int width) {
   return Value::array({Value(name), Value(type), Value(width), Value(0)});
 }
@@ -101,15 +75,15 @@ Environment::Environment(std::string name, const std::string& value) : name_(std
 Environment::~Environment() { xb::os::set_environment(name_, ""); }
 
 UiTest::UiTest() : clock(install_clock(runtime)), console(xb::use_test_console()) {
-  provide("Q_NEWSELECT", &stand_in_newselect);
-  provide("Q_NETUSE", &stand_in_netuse);
-  provide("Q_OS", &stand_in_os);
-  provide("Q_NEWMESSAGE", &stand_in_message);
-  provide("Q_PMESSAGES", &stand_in_help_menu);
-  provide("Q_NEWPULLDOWN", &stand_in_pulldown);
   help_menus_shown = 0;
   last_pulldown = Value();
   folder.enter();
+}
+
+void UiTest::use_stand_in_dialogs() {
+  runtime.functions.add_native("Q_NEWMESSAGE", &stand_in_message);
+  runtime.functions.add_native("Q_PMESSAGES", &stand_in_help_menu);
+  runtime.functions.add_native("Q_NEWPULLDOWN", &stand_in_pulldown);
 }
 
 UiTest::~UiTest() { runtime.tables().close_all(); }

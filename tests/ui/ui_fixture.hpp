@@ -85,6 +85,9 @@ class UiTest : public ::testing::Test {
   xb::Attribute attribute_at(int r, int c) const { return console.shown().at(r, c).attribute; }
 
  public:
+  /// Puts stand-ins in place of the message window, the help menu and the pulldown, for tests
+  /// that look at what the key reader and the question hand them.
+  void use_stand_in_dialogs();
   /// What the stand-in dialogs saw: the help menus shown and the last pulldown made.
   static inline int help_menus_shown = 0;
   static inline Value last_pulldown;
