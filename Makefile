@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 DEPS := scripts/install-deps.sh
 
-.PHONY: all linux windows asan test test-linux test-windows test-system format format-check clean
+.PHONY: all linux windows asan demo test test-linux test-windows test-system format format-check clean
 
 all: linux
 
@@ -21,6 +21,15 @@ windows:
 	@bash scripts/pcre2-source.sh build/pcre2-src
 	cmake --preset windows >/dev/null
 	cmake --build --preset windows -j $(JOBS)
+
+# Fresh sample company databases under build/demo, then the updater over them.
+demo:
+	@bash $(DEPS) demo
+	cmake --preset linux >/dev/null
+	cmake --build --preset linux -j $(JOBS)
+	rm -rf build/demo
+	build/linux/make_samples build/demo
+	cd build/demo && ../linux/RV870B8L
 
 # Every check, the builds included, counted in one closing line "N passed, N failed".
 test:
