@@ -51,7 +51,9 @@ TEST(TwoProcesses, AppendToOneIndexedTableUnderLocks) {
     return "XB_TWO_PROCESSES_TABLE=" + table + " XB_TWO_PROCESSES_STATION=" + station + " " + self +
            " --gtest_filter=TwoProcessesChild.Appends > " + folder.file(station) + ".log 2>&1";
   };
-  ASSERT_EQ(std::system((child("A") + " & " + child("B") + " & wait").c_str()), 0);
+  // Both children must end well: a failed child shows its log.
+  const std::string both = child("A") + " & a=$!; " + child("B") + " & b=$!; wait $a && wait $b";
+  ASSERT_EQ(std::system(both.c_str()), 0) << folder.read("A.log") << folder.read("B.log");
   call("DBUSEAREA", {Value(true), Value(), Value(table), Value(), Value(false)});
   ASSERT_EQ(call("LASTREC").num(), 400);
   std::map<std::string, int> last;
