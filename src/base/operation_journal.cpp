@@ -230,7 +230,9 @@ bool journal_writes() {
 bool Q_LOGLOCK(xb::TextOrEmpty mode) {
   if (!journal_writes()) return true;
   xb::SelectedArea selected(tables().selected());
-  if (!journal_table()) return false;
+  xb::DbfArea* table = journal_table();
+  if (!table) return false;
+  tables().select(table->number());
   return *mode == kRecordLock ? Q_RECLOCK(std::nullopt) : Q_FILLOCK(std::nullopt);
 }
 
