@@ -153,6 +153,12 @@ void CompanyTest::write_state(const std::string& descr, double update_counter) c
                {"NB_UPD", xb::Value(update_counter)}}});
 }
 
+std::string CompanyTest::parameter_memo(const std::string& parameters) {
+  xb::Cell cell;
+  call("Q_PUTSUBMEMO", {reference(cell, text("")), text("S_PARAM"), text(parameters)});
+  return cell->text();
+}
+
 void CompanyTest::write_journal() const {
   make_table("QLOG",
              {{"SA00", "C", 6},

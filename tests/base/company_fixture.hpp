@@ -75,6 +75,8 @@ class CompanyTest : public ::testing::Test {
   void write_companies(const std::vector<Row>& companies) const;
   /// STARE.DBF with one record whose DESCR holds `descr`.
   void write_state(const std::string& descr = "", double update_counter = 0) const;
+  /// A DESCR memo whose S_PARAM section is `parameters`.
+  static std::string parameter_memo(const std::string& parameters);
   /// An empty QLOG.DBF.
   void write_journal() const;
   /// Makes the whole standard company.
