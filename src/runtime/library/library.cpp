@@ -1,6 +1,7 @@
 #include "runtime/library/library.hpp"
 
 // One line a topic, in both lists (the file merges as a union of lines).
+#include "runtime/library/alert.hpp"
 #include "runtime/library/arrays.hpp"
 #include "runtime/library/dates.hpp"
 #include "runtime/library/evaluation.hpp"
@@ -17,6 +18,7 @@
 namespace xb {
 
 void register_standard_library(FunctionTable& table) {
+  register_alert(table);
   register_arrays(table);
   register_evaluation(table);
   register_files(table);
