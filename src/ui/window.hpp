@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "runtime/expr/binder.hpp"
+#include "runtime/screen/cell_buffer.hpp"
 #include "runtime/values/record.hpp"
 
 namespace qkit {
@@ -14,6 +16,35 @@ using xb::List;
 using xb::Record;
 using xb::Slot;
 using xb::Value;
+
+/// The type letters of slot 1: one kind letter and any behaviour letters, case-sensitive.
+namespace type_letter {
+// Kinds.
+inline constexpr char Bar = 'b';
+inline constexpr char Pulldown = 'p';
+inline constexpr char Button = 't';
+inline constexpr char Options = 'o';
+inline constexpr char Message = 'm';
+inline constexpr char Get = 'g';
+inline constexpr char FullScreen = 's';  ///< its area is not cleared; its frame has no title joints
+inline constexpr char File = 'f';
+inline constexpr char List = 'l';
+inline constexpr char FilePicker = 'd';
+inline constexpr char TextView = 'v';
+inline constexpr char Memo = 'e';  ///< keeps Tab for itself in a window group
+inline constexpr char Calculator = 'c';
+// Behaviour.
+inline constexpr char Shadow = 'O';  ///< the saved area takes one more row and column
+inline constexpr char HelpPalette = 'H';
+inline constexpr char WarningPalette = 'W';  ///< also sounds the warning signal at activation
+inline constexpr char ErrorPalette = 'E';    ///< also sounds the error signal at activation
+inline constexpr char NoActiveBorder = '-';
+inline constexpr char CloseBox = 'X';    ///< with -: show the close box
+inline constexpr char NoCloseBox = 'x';  ///< without -: never show it
+inline constexpr char Inactive = 'I';    ///< a group member that is skipped and never hit
+inline constexpr char KeepHelpTopic = 'K';
+inline constexpr char FunctionKeyList = 'F';
+}  // namespace type_letter
 
 /// 1 new, 3 created and inactive, 2 active.
 enum class WindowState { New = 1, Active = 2, Created = 3 };
@@ -33,6 +64,8 @@ enum class ColourRole {
   Warning = 12,
   Error = 13,
 };
+
+constexpr int role_number(ColourRole role) { return static_cast<int>(role); }
 
 /// A key: {code, help line, action block}.
 class Key : public Record<3> {
@@ -102,6 +135,39 @@ class Window : public Record<35> {
 
   /// Whether the type letters hold `letter` (case-sensitive).
   bool has_type(char letter) const { return type().get().find(letter) != std::string::npos; }
+  /// Whether the window has a frame: a frame hook draws it.
+  bool framed() const { return frame_hook().get() != nullptr; }
+  /// The window's rectangle (a corner still NIL counts as 0).
+  xb::Rect rect() const {
+    return {top().get().value_or(0), left().get().value_or(0), bottom().get().value_or(0), right().get().value_or(0)};
+  }
+  /// The parent window, when there is one.
+  std::optional<Window> parent_window() const {
+    const Value& p = parent().raw();
+    if (!p.is_array()) return std::nullopt;
+    return Window(p.array_ptr());
+  }
+  bool same_as(const Window& other) const { return array() == other.array(); }
 };
 
+/// A window given as a script value, when it is one.
+inline std::optional<Window> window_of(const Value& value) {
+  if (!value.is_array()) return std::nullopt;
+  return Window(value.array_ptr());
+}
+
 }  // namespace qkit
+
+// Windows, keys and zones as parameter types of bound functions: an array is taken as the
+// record it holds.
+namespace xb::binder {
+template <class R>
+requires std::is_base_of_v<Record<R::slots>, R>
+struct Convert<R> {
+  static R from(const Value& v, bool& ok) {
+    ok = v.is_array();
+    return ok ? R(v.array_ptr()) : R();
+  }
+  static R empty() { return R(); }
+};
+}  // namespace xb::binder
