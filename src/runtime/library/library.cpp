@@ -8,6 +8,7 @@
 #include "runtime/library/file_copy.hpp"
 #include "runtime/library/files.hpp"
 #include "runtime/library/hashes.hpp"
+#include "runtime/library/input_fields.hpp"
 #include "runtime/library/memo_lines.hpp"
 #include "runtime/library/numbers.hpp"
 #include "runtime/library/regex.hpp"
@@ -24,6 +25,7 @@ void register_standard_library(FunctionTable& table) {
   register_files(table);
   register_file_copy(table);
   register_hashes(table);
+  register_input_fields(table);
   register_memo_lines(table);
   register_regex(table);
   register_screen(table);
