@@ -94,6 +94,13 @@ TEST_F(MouseZonesTest, TheCloseBoxShowsOnFramedWindowsThatAskForIt) {
   Window w = new_window("", 1, 1, 5, 20);
   call("Q_CREATEWINDOW", {w.value()});
   EXPECT_EQ(row(1).substr(16, 5), "\xC4 X \xBF");
+  add_close_box_zone(w);
+  for (int col : {17, 19}) {
+    mouse_to(1, col);
+    EXPECT_TRUE(call("Q_MZONE", {w.value(), Value("X")}).logical()) << col;
+  }
+  mouse_to(1, 20);
+  EXPECT_FALSE(call("Q_MZONE", {w.value(), Value("X")}).logical());
 }
 
 TEST_F(MouseZonesTest, TheWindowUnderTheMouseSkipsTheGivenOneAndInactiveOnes) {
