@@ -15,6 +15,7 @@
 #include "runtime/library/screen.hpp"
 #include "runtime/library/settings.hpp"
 #include "runtime/library/text.hpp"
+#include "runtime/printer/printer.hpp"
 
 namespace xb {
 
@@ -34,6 +35,7 @@ void register_standard_library(FunctionTable& table) {
   register_text(table);
   register_numbers(table);
   register_dates(table);
+  register_printer(table);
 }
 
 }  // namespace xb
