@@ -171,6 +171,7 @@ TEST_F(QueryTest, WithTheMouseOnTheLettersAreButtons) {
 }
 
 TEST_F(QueryTest, ARightClickOnTheAnswerOffersTheLettersInAList) {
+  use_stand_in_pulldown();
   call("Q_MPRESENT", {Value(true)});
   std::string answer;
   console.mouse(xb::MouseAction::Press, xb::MouseButton::Right, 24, 46).key('N').key(key::Enter);

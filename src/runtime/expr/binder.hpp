@@ -48,15 +48,19 @@ using NumberOrZero = OrEmpty<double>;
 template <class T>
 class Out {
  public:
-  explicit Out(Value* target) : target_(target) {}
+  explicit Out(Value* target, Value passed = {}) : target_(target), passed_(std::move(passed)) {}
   /// Whether the caller passed a reference, so that writes reach it.
   bool bound() const { return target_ != nullptr; }
   Out& operator=(const T& v);
   /// The referenced variable's current value (NIL when not bound).
   Value current() const { return target_ ? *target_ : Value(); }
+  /// What the caller handed in: the referenced variable's value, or the plain value given
+  /// in its place (for parameters that are read first and written back when they can be).
+  Value given() const { return target_ ? *target_ : passed_; }
 
  private:
   Value* target_;
+  Value passed_;
 };
 
 namespace binder {
@@ -210,7 +214,7 @@ template <class T>
 struct Param<Out<T>> {
   static Out<T> take(std::string_view, Args args, std::size_t i) {
     if (i < args.size() && args[i].is_reference()) return Out<T>(args[i].cell().get());
-    return Out<T>(nullptr);
+    return Out<T>(nullptr, i < args.size() ? args[i] : Value());
   }
 };
 
