@@ -171,11 +171,7 @@ TEST_F(QueryTest, WithTheMouseOnTheLettersAreButtons) {
 }
 
 TEST_F(QueryTest, ARightClickOnTheAnswerOffersTheLettersInAList) {
-<<<<<<< HEAD
   use_stand_in_dialogs();
-=======
-  use_stand_in_pulldown();
->>>>>>> browse
   call("Q_MPRESENT", {Value(true)});
   std::string answer;
   console.mouse(xb::MouseAction::Press, xb::MouseButton::Right, 24, 46).key('N').key(key::Enter);

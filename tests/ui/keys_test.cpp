@@ -11,45 +11,6 @@ namespace {
 
 using xb::make_block;
 
-<<<<<<< HEAD
-=======
-// Stand-ins for the message window, the pulldown and the help menu: these tests look at what
-// the key reader hands them.
-Value stand_in_message(xb::Args args) {
-  std::vector<Value> given(args.begin(), args.end());
-  given.resize(8);
-  const std::string type = (given[0].is_text() ? given[0].text() : "") + "m";
-  return xb::call_function("Q_NEWWINDOW",
-                           {Value(type), given[1], given[2], given[3], given[4], given[5], given[6], given[7]});
-}
-
-Value stand_in_help_menu(xb::Args) {
-  ++UiTest::help_menus_shown;
-  return Value(1);
-}
-
-// A stand-in pulldown: its run loop chooses the item whose shortcut is typed.
-Value stand_in_pulldown(xb::Args args) {
-  std::vector<Value> given(args.begin(), args.end());
-  given.resize(9);
-  const std::string type = (given[0].is_text() ? given[0].text() : "") + "p";
-  const Value run = make_block([](xb::Args run_args) {
-    const Window w(run_args[0].array_ptr());
-    const int code = static_cast<int>(xb::call_function("Q_INKEY", {Value(0)}).num());
-    const std::vector<Value>& items = w.items().raw().array_ptr()->items;
-    for (std::size_t i = 0; i < items.size(); ++i)
-      if (items[i].array_ptr()->items[3].identical(Value(code))) {
-        w.caller_state().raw().array_ptr()->items[0] = Value(static_cast<int>(i + 1));
-        return Value(true);
-      }
-    return Value(false);
-  });
-  UiTest::last_pulldown = xb::call_function("Q_NEWWINDOW", {Value(type), given[1], given[2], given[3], given[4], given[5],
-                                                    given[6], given[7], given[8], run});
-  return UiTest::last_pulldown;
-}
-
->>>>>>> browse
 class KeysTest : public UiTest {
  protected:
   KeysTest() {

@@ -88,8 +88,6 @@ void UiTest::use_stand_in_dialogs() {
 
 UiTest::~UiTest() { runtime.tables().close_all(); }
 
-void UiTest::use_stand_in_pulldown() { xb::rt().functions.add_native("Q_NEWPULLDOWN", &stand_in_pulldown); }
-
 Value UiTest::call(std::string_view name, std::vector<Value> args) { return xb::call_function(name, std::move(args)); }
 
 Value UiTest::reference(xb::Cell& cell, Value initial) {

@@ -91,9 +91,6 @@ class UiTest : public ::testing::Test {
   /// What the stand-in dialogs saw: the help menus shown and the last pulldown made.
   static inline int help_menus_shown = 0;
   static inline Value last_pulldown;
-  /// Puts the stand-in pulldown in place of the program's own, for tests that look at the
-  /// pulldown they are handed.
-  static void use_stand_in_pulldown();
 
  protected:
   xb::Runtime runtime;
