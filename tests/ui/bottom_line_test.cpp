@@ -170,6 +170,19 @@ TEST_F(QueryTest, WithTheMouseOnTheLettersAreButtons) {
   EXPECT_EQ(answer, "N");
 }
 
+TEST_F(QueryTest, ARightClickOnTheAnswerOffersTheLettersInAList) {
+  call("Q_MPRESENT", {Value(true)});
+  std::string answer;
+  console.mouse(xb::MouseAction::Press, xb::MouseButton::Right, 24, 46).key('N').key(key::Enter);
+  EXPECT_TRUE(ask("Continuati ?", "DN", Value("D"), answer));
+  EXPECT_EQ(answer, "N");
+  const Window list(last_pulldown.array_ptr());
+  EXPECT_EQ(list.rect().top, 19);
+  EXPECT_EQ(list.rect().left, 45);
+  EXPECT_EQ(list.items().raw().array_ptr()->items[1].array_ptr()->items[0].text(), " N   ");
+  EXPECT_EQ(bottom_row(), std::string(33, ' ') + "Continuati ? N");
+}
+
 class BatchTest : public BottomLineTest {};
 
 TEST_F(BatchTest, WithoutApelBatNothingIsCollected) {

@@ -11,57 +11,9 @@ namespace {
 
 using xb::make_block;
 
-/// Help pages shown, for the stand-in help menu.
-int help_menus_shown = 0;
-
-// Stand-ins for the message window and the help menu, when the program has none yet.
-Value stand_in_message(xb::Args args) {
-  std::vector<Value> given(args.begin(), args.end());
-  given.resize(8);
-  const std::string type = (given[0].is_text() ? given[0].text() : "") + "m";
-  return xb::call_function("Q_NEWWINDOW",
-                           {Value(type), given[1], given[2], given[3], given[4], given[5], given[6], given[7]});
-}
-
-Value stand_in_help_menu(xb::Args) {
-  ++help_menus_shown;
-  return Value(1);
-}
-
-/// The pulldown of the last stand-in made.
-Value last_pulldown;
-
-// A stand-in pulldown: its run loop chooses the item whose shortcut is typed.
-Value stand_in_pulldown(xb::Args args) {
-  std::vector<Value> given(args.begin(), args.end());
-  given.resize(9);
-  const std::string type = (given[0].is_text() ? given[0].text() : "") + "p";
-  const Value run = make_block([](xb::Args run_args) {
-    const Window w(run_args[0].array_ptr());
-    const int code = static_cast<int>(xb::call_function("Q_INKEY", {Value(0)}).num());
-    const std::vector<Value>& items = w.items().raw().array_ptr()->items;
-    for (std::size_t i = 0; i < items.size(); ++i)
-      if (items[i].array_ptr()->items[3].identical(Value(code))) {
-        w.caller_state().raw().array_ptr()->items[0] = Value(static_cast<int>(i + 1));
-        return Value(true);
-      }
-    return Value(false);
-  });
-  last_pulldown = xb::call_function("Q_NEWWINDOW", {Value(type), given[1], given[2], given[3], given[4], given[5],
-                                                    given[6], given[7], given[8], run});
-  return last_pulldown;
-}
-
 class KeysTest : public UiTest {
  protected:
-  KeysTest() {
-    load_palettes();
-    if (!runtime.functions.find("Q_NEWMESSAGE")) runtime.functions.add_native("Q_NEWMESSAGE", &stand_in_message);
-    if (!runtime.functions.find("Q_PMESSAGES")) runtime.functions.add_native("Q_PMESSAGES", &stand_in_help_menu);
-    if (!runtime.functions.find("Q_NEWPULLDOWN")) runtime.functions.add_native("Q_NEWPULLDOWN", &stand_in_pulldown);
-    help_menus_shown = 0;
-    last_pulldown = Value();
-  }
+  KeysTest() { load_palettes(); }
   Window active_window_at(int top) {
     Window w = new_window("", top, 1, top + 4, 40);
     call("Q_CREATEWINDOW", {w.value()});

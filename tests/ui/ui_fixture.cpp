@@ -20,7 +20,7 @@ bool has_letter(const std::string& text, char letter) {
   return xb::ascii_upper(text).find(letter) != std::string::npos;
 }
 
-// Stand-ins for the opening functions of the framework base.
+// Stand-ins for the opening functions of the framework base and for the dialogs.
 Value stand_in_newselect(xb::Args) {
   xb::Tables& tables = xb::rt().tables();
   constexpr int kFirstScratchArea = 201;
@@ -38,6 +38,39 @@ Value stand_in_netuse(xb::Args args) {
 }
 
 Value stand_in_os(xb::Args) { return Value(xb::ascii_lower(xb::os::get_environment("Q_OS").value_or(""))); }
+
+Value stand_in_message(xb::Args args) {
+  std::vector<Value> given(args.begin(), args.end());
+  given.resize(8);
+  const std::string type = (given[0].is_text() ? given[0].text() : "") + "m";
+  return xb::call_function("Q_NEWWINDOW",
+                           {Value(type), given[1], given[2], given[3], given[4], given[5], given[6], given[7]});
+}
+
+Value stand_in_help_menu(xb::Args) {
+  ++UiTest::help_menus_shown;
+  return Value(1);
+}
+
+Value stand_in_pulldown(xb::Args args) {
+  std::vector<Value> given(args.begin(), args.end());
+  given.resize(9);
+  const std::string type = (given[0].is_text() ? given[0].text() : "") + "p";
+  const Value run = xb::make_block([](xb::Args run_args) {
+    const Window w(run_args[0].array_ptr());
+    const int code = static_cast<int>(xb::call_function("Q_INKEY", {Value(0)}).num());
+    const std::vector<Value>& items = w.items().raw().array_ptr()->items;
+    for (std::size_t i = 0; i < items.size(); ++i)
+      if (items[i].array_ptr()->items[3].identical(Value(code))) {
+        w.caller_state().raw().array_ptr()->items[0] = Value(static_cast<int>(i + 1));
+        return Value(true);
+      }
+    return Value(false);
+  });
+  UiTest::last_pulldown = xb::call_function("Q_NEWWINDOW", {Value(type), given[1], given[2], given[3], given[4],
+                                                            given[5], given[6], given[7], given[8], run});
+  return UiTest::last_pulldown;
+}
 
 void provide(std::string_view name, xb::NativeFunction function) {
   if (!xb::rt().functions.find(name)) xb::rt().functions.add_native(name, function);
@@ -71,6 +104,11 @@ UiTest::UiTest() : clock(install_clock(runtime)), console(xb::use_test_console()
   provide("Q_NEWSELECT", &stand_in_newselect);
   provide("Q_NETUSE", &stand_in_netuse);
   provide("Q_OS", &stand_in_os);
+  provide("Q_NEWMESSAGE", &stand_in_message);
+  provide("Q_PMESSAGES", &stand_in_help_menu);
+  provide("Q_NEWPULLDOWN", &stand_in_pulldown);
+  help_menus_shown = 0;
+  last_pulldown = Value();
   folder.enter();
 }
 

@@ -1,6 +1,8 @@
 // What the window manager's tests share: a runtime with a test clock and a test console, a
-// temporary folder, a colour table made with DBCREATE, and the functions of modules not in
-// this program yet, stood in for by the least that the tests need.
+// temporary folder, a colour table made with DBCREATE, and the dialogs built on the window
+// manager, stood in for by the least that the tests need while the program has none: a
+// message window that lists its lines, a help menu that only counts, and a pulldown whose run
+// loop chooses the item of the shortcut typed.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -82,6 +84,12 @@ class UiTest : public ::testing::Test {
   std::string bottom_row() const { return console.row_text(console.rows() - 1); }
   xb::Attribute attribute_at(int r, int c) const { return console.shown().at(r, c).attribute; }
 
+ public:
+  /// What the stand-in dialogs saw: the help menus shown and the last pulldown made.
+  static inline int help_menus_shown = 0;
+  static inline Value last_pulldown;
+
+ protected:
   xb::Runtime runtime;
   xb::os::TestClock* clock;
   xb::TestConsole& console;

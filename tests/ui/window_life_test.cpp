@@ -421,5 +421,14 @@ TEST_F(DraggingTest, TheWindowStaysOnTheScreenAndOffTheBottomRow) {
   EXPECT_EQ(w.rect().left, 59);
 }
 
+TEST_F(DraggingTest, InputThatEndsWhileTheButtonIsDownEndsTheDrag) {
+  console.mouse(xb::MouseAction::Press, xb::MouseButton::Left, 2, 15);
+  console.mouse(xb::MouseAction::Move, xb::MouseButton::Left, 3, 15);
+  call("Q_INKEY", {Value(0), Value("*")});
+  EXPECT_TRUE(call("Q_MOVEWINDOW", {w.value()}).logical());
+  EXPECT_EQ(w.rect().top, 3);
+  EXPECT_TRUE(xb::screen().left_down());
+}
+
 }  // namespace
 }  // namespace qkit::testing
