@@ -200,6 +200,8 @@ void TMemoEditor::handle_key(int key, bool block_ran) {
     }
   }
   if (handler_ && (listed || key == key::F1 || (key == key::None && scrolling()))) {
+    // The handler sees the screen as the key left it.
+    display();
     const int mode = report_mode(key);
     HandleUdf(key, CallUdf(mode), !block_ran);
   }
