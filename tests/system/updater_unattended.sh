@@ -18,11 +18,6 @@ cd "$folder"
 
 status=0
 timeout 120 "$program" /S </dev/null >run.out 2>&1 || status=$?
-if [ -f error.log ] && grep -q "Undefined function" error.log; then
-  # The framework parts that the updater calls by name are not all in this build yet.
-  echo "not run: $(grep -m1 'Undefined function' error.log)"
-  exit 0
-fi
 [ "$status" -eq 0 ] || { echo "exit code $status"; cat run.out error.log 2>/dev/null; exit 1; }
 
 "${PYTHON:-/usr/bin/python3}" - <<'PY'
@@ -52,7 +47,7 @@ for failure in failures:
 sys.exit(1 if failures else 0)
 PY
 
-journal=$(ls TMP/RV870B8*.TXT RV870B8*.TXT 2>/dev/null | head -1)
+journal=$(ls TMP/RV870B8*.TXT RV870B8*.TXT 2>/dev/null | head -1 || true)
 [ -n "$journal" ] || { echo "no run journal"; exit 1; }
 grep -q "Baze de date parcurse:  4..." "$journal" || { echo "journal without the count"; exit 1; }
 grep -q "Baze de date nerezolvate:  1..." "$journal" || { echo "journal without the refusal count"; exit 1; }
