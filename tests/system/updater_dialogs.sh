@@ -36,12 +36,12 @@ wait_for "<< FIRMA3 >>"
 keys Left Enter
 wait_for "Corectiile nu au fost efectuate"
 keys Enter
-wait_for "Baze de date nerezolvate:  2..."
-# The view may still be settling when the key comes: Esc again until the program has ended.
-for _ in $(seq 30); do
-  keys Escape
-  sleep 1
+wait_for "Enter-terminare, ESC-abandon"  # the journal view
+screen | grep -qF "Baze de date nerezolvate:  2..." || { echo "the view is not at the journal's end"; exit 1; }
+keys Escape
+for _ in $(seq 120); do
   [ -s status ] && break
+  sleep 0.25
 done
 [ "$(cat status 2>/dev/null)" = 0 ] || { echo "exit code: $(cat status 2>/dev/null || echo none)"; screen; exit 1; }
 
