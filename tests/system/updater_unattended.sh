@@ -27,6 +27,7 @@ for folder in ("FIRMA1", "FIRMA2", "FIRMA3", "FIRMA4"):
     expect(f"{folder} versions", versions, ["V 8.7B8", "V 4.3B8"])
     note = rows(f"{folder}/J_.DBF")[-1]
     expect(f"{folder} note type", note["SJ_02C"], "UPG")
+    expect(f"{folder} note number from the database's own J_INCR", note["SJ_02A"], "160008")
     expect(f"{folder} note title", note["SJ_A1"].rstrip(), "Update -qGOODS V 8.7B8/qGOODT V 4.3B8")
     memo = note["SJ_O"].split("\r\n")
     expect(f"{folder} note memo start", memo[0], "qGOODS V 8.7B8/qGOODT V 4.3B8 -Update D300/D394 si corectii")
