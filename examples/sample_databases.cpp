@@ -218,18 +218,27 @@ void write_company(const fs::path& folder, const SampleDatabase& sample) {
             {"NAME2", "Maria Ionescu"}});
 }
 
+/// A sub-memo container with one section: the header line, one directory entry (name padded
+/// to eight, the 1-based start of the body in five columns, the check field) and the body.
+std::string one_section_container(const std::string& name, const std::string& body) {
+  constexpr std::string_view kHeader = "QSUBMEMO\r\n";
+  constexpr std::size_t kNameWidth = 8;
+  constexpr std::size_t kStartWidth = 5;
+  constexpr std::size_t kEntryLength = 20;
+  constexpr std::string_view kCheck = "    0";
+  const std::string start = std::to_string(kHeader.size() + kEntryLength + 1);
+  return std::string(kHeader) + name + std::string(kNameWidth - name.size(), ' ') +
+         std::string(kStartWidth - start.size(), ' ') + start + std::string(kCheck) + std::string(kCrLf) + body;
+}
+
 void write_state(const fs::path& folder) {
-  TableWriter stat(folder / "STARE.DBF", {{"DATA", "D", 8},
-                                          {"ARHDATA", "D", 8},
-                                          {"STARE", "C", 1},
-                                          {"CONFIG", "M", 10},
-                                          {"DESCR", "M", 10},
-                                          {"NB_UPD", "N", 3}});
+  TableWriter stat(folder / "STARE.DBF",
+                   {{"DATA", "D", 8}, {"ARHDATA", "D", 8}, {"STARE", "C", 1}, {"DESCR", "M", 10}, {"NB_UPD", "N", 3}});
+  const std::string parameters = "[JURNAL_OPERATII]\r\nJRN_VIEWPRINT=\"NU\"\r\n";
   stat.add({{"DATA", date(2016, 11, 30)},
             {"ARHDATA", date(2016, 10, 31)},
             {"STARE", "D"},
-            {"CONFIG", xb::Value::memo("[JURNAL_OPERATII]\r\nJRN_VIEWPRINT=\"NU\"\r\n")},
-            {"DESCR", xb::Value::memo("")}});  // the parameter container: no sub-memo yet
+            {"DESCR", xb::Value::memo(one_section_container("S_PARAM", parameters))}});
 }
 
 void write_list_catalogue(const fs::path& folder) {

@@ -1,7 +1,10 @@
 #include "updater/run_journal.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <vector>
 
+#include "base/build_text.hpp"
 #include "base/paths.hpp"
 #include "base/station.hpp"
 #include "payloads/payloads.hpp"
@@ -24,6 +27,7 @@ constexpr int kViewPageLength = 60;
 constexpr std::string_view kViewTitle = "qGOODS V 8.7B8 -Update D300/D394 si corectii";
 constexpr std::string_view kPrintable = "P";
 constexpr std::string_view kIsFolder = "D";
+constexpr std::string_view kLinuxBuild = "linux";
 
 xb::Value call(std::string_view name, std::vector<xb::Value> args = {}) {
   return xb::call_function(name, std::move(args));
@@ -31,13 +35,19 @@ xb::Value call(std::string_view name, std::vector<xb::Value> args = {}) {
 
 std::string separator() { return std::string(1, qkit::build_rules().separator); }
 
-/// The journal's full name as the header shows it: the current drive on systems that have
-/// drives, then the current folder.
+/// Whether the build text names Linux, in any case.
+bool built_for_linux() {
+  std::string build = qkit::Q_BUILD();
+  std::transform(build.begin(), build.end(), build.begin(), [](unsigned char c) { return std::tolower(c); });
+  return build.find(kLinuxBuild) != std::string::npos;
+}
+
+/// The journal's full name as the header shows it: on Linux the root, elsewhere the current
+/// drive, then the current folder.
 std::string journal_full_name() {
-  const qkit::PathRules rules = qkit::build_rules();
   const xb::Value current = call("CURDIR");
   const std::string folder = current.is_text() ? current.text() : std::string();
-  const std::string root = rules.has_drives() ? qkit::process_folder().drive + separator() : separator();
+  const std::string root = built_for_linux() ? separator() : qkit::process_folder().drive + separator();
   return qkit::Q_ADDPATH({state().journal_name}, {root + folder}, {false});
 }
 

@@ -1,31 +1,16 @@
 #!/usr/bin/env bash
-# The Linux program over fresh sample databases, unattended ("/S" and no keyboard): it must run
+# Both programs over fresh sample databases, unattended ("/S" and no keyboard): each must run
 # to the end with exit code 0, stamp the four databases of the variants, refuse the fifth and
-# leave tables that an independent reader reads back with the corrections in them.
-set -euo pipefail
-cd "$(dirname "$0")/../.."
+# leave tables that an independent reader reads back with the corrections in them, the update
+# note and the journal with its counts.
+source "$(dirname "$0")/updater_common.bash"
+require "$linux_program" "$windows_program" "$make_samples"
 
-program=$PWD/build/linux/RV870B8L
-make_samples=$PWD/build/linux/make_samples
-for built in "$program" "$make_samples"; do
-  [ -f "$built" ] || { echo "$built is missing: build linux first" >&2; exit 1; }
-done
+export WINEDEBUG=-all WINEPREFIX="$root/build/wine" WINEDLLOVERRIDES="mscoree,mshtml="
+unset DISPLAY
 
-folder=$(mktemp -d)
-trap 'rm -rf "$folder"' EXIT
-"$make_samples" "$folder" >/dev/null
-cd "$folder"
-
-status=0
-timeout 120 "$program" /S </dev/null >run.out 2>&1 || status=$?
-if [ -f error.log ] && grep -q "Undefined function" error.log; then
-  # The framework parts that the updater calls by name are not all in this build yet.
-  echo "not run: $(grep -m1 'Undefined function' error.log)"
-  exit 0
-fi
-[ "$status" -eq 0 ] || { echo "exit code $status"; cat run.out error.log 2>/dev/null; exit 1; }
-
-"${PYTHON:-/usr/bin/python3}" - <<'PY'
+check_tables() {
+  "$python" - <<'PY'
 import sys
 from dbfread import DBF
 
@@ -40,9 +25,19 @@ def expect(what, got, wanted):
 for folder in ("FIRMA1", "FIRMA2", "FIRMA3", "FIRMA4"):
     versions = [r["V"].rstrip() for r in rows(f"{folder}/APLIC.DBF")]
     expect(f"{folder} versions", versions, ["V 8.7B8", "V 4.3B8"])
-    notes = rows(f"{folder}/J_.DBF")
-    expect(f"{folder} note type", notes[-1]["SJ_02C"], "UPG")
+    note = rows(f"{folder}/J_.DBF")[-1]
+    expect(f"{folder} note type", note["SJ_02C"], "UPG")
+    expect(f"{folder} note number from the database's own J_INCR", note["SJ_02A"], "160008")
+    expect(f"{folder} note title", note["SJ_A1"].rstrip(), "Update -qGOODS V 8.7B8/qGOODT V 4.3B8")
+    memo = note["SJ_O"].split("\r\n")
+    expect(f"{folder} note memo start", memo[0], "qGOODS V 8.7B8/qGOODT V 4.3B8 -Update D300/D394 si corectii")
+    expect(f"{folder} note memo ends with a line end", note["SJ_O"].endswith("\r\n"), True)
     expect(f"{folder} customs positions", len(rows(f"{folder}/VAMA.DBF")), 4)
+    terms = {r["TERM"].rstrip() for r in rows(f"{folder}/DICT.DBF")
+             if r["RUB"].rstrip() == "394-NOM.COMB"}
+    expect(f"{folder} grain terms", {"1004", "120400", "10086000"} <= terms, True)
+    commands = [r["COD"].rstrip() for r in rows(f"{folder}/GCMD.DBF")]
+    expect(f"{folder} added commands", [commands.count(c) for c in ("U_UPD", "PRINTL")], [1, 1])
 expect("refused versions", [r["V"].rstrip() for r in rows("FIRMA5/APLIC.DBF")], ["V 8.7B7", "V 4.3B7"])
 expect("journal columns of variant 1", len(rows("FIRMA1/P_.DBF")), 5)
 expect("journal columns of variant 4", len(rows("FIRMA4/P_.DBF")), 1)
@@ -51,9 +46,26 @@ for failure in failures:
     print(failure)
 sys.exit(1 if failures else 0)
 PY
+  expect_journal_line "Baza de date: FIRMA5"
+  expect_journal_line "*** Fisiere Comenzi generale qGOODS nedefinita!"
+  expect_journal_line "Baze de date parcurse:  4..."
+  expect_journal_line "Baze de date nerezolvate:  1..."
+}
 
-journal=$(ls TMP/RV870B8*.TXT RV870B8*.TXT 2>/dev/null | head -1)
-[ -n "$journal" ] || { echo "no run journal"; exit 1; }
-grep -q "Baze de date parcurse:  4..." "$journal" || { echo "journal without the count"; exit 1; }
-grep -q "Baze de date nerezolvate:  1..." "$journal" || { echo "journal without the refusal count"; exit 1; }
-echo "unattended run: four databases updated, one refused"
+# $1 names the run; the rest is the command.
+unattended() {
+  local name=$1
+  shift
+  enter_samples
+  local status=0
+  timeout 300 "$@" /S </dev/null >run.out 2>&1 || status=$?
+  [ "$status" -eq 0 ] || { echo "$name: exit code $status"; tail -c 2000 run.out; cat error.log 2>/dev/null; exit 1; }
+  check_tables || { echo "$name: tables or journal wrong"; exit 1; }
+  cd "$root"
+  rm -rf "$folder"
+  echo "$name: four databases updated, one refused"
+}
+
+unattended "Linux program" "$linux_program"
+unattended "Windows program" wine "$windows_program"
+wineserver --wait

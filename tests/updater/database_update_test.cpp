@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "base/descriptors.hpp"
+#include "runtime/screen/keys.hpp"
 #include "runtime/tables/dbf_area.hpp"
 #include "update_fixture.hpp"
 #include "updater/confirmation.hpp"
@@ -15,9 +16,10 @@
 namespace updater::testing {
 namespace {
 
-constexpr int kUpdate = 1;
-constexpr int kNextDatabase = 2;
-constexpr int kAbandon = 3;
+namespace key = xb::key;
+
+/// The time the user takes to answer a question, in seconds.
+constexpr double kThinking = 30;
 
 bool has_line(const std::vector<std::string>& lines, const std::string& line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();
@@ -26,7 +28,14 @@ bool has_line(const std::vector<std::string>& lines, const std::string& line) {
 using DatabaseUpdate = UpdateTest;
 
 TEST_F(DatabaseUpdate, TheAnswersDecideEachDatabaseAndAbandonStopsTheWalk) {
-  seen().buttons = {kUpdate, kNextDatabase, kAbandon};
+  // Update is the first button; BD urmatoare the next; Abandon, round the row, the last. A
+  // declined database's hint waits for a key. Each key comes a moment later, once what
+  // reads it is open (the question and the hint drop keys typed ahead).
+  console.after(kThinking).key(key::Enter);
+  console.after(kThinking).keys({key::Right, key::Enter});
+  console.after(kThinking).key(key::Enter);
+  console.after(kThinking).keys({key::Left, key::Enter});
+  console.after(kThinking).key(key::Enter);
   EXPECT_EQ(run_main(""), 0);
   EXPECT_EQ(seen().questions, 3);
   EXPECT_EQ(records("FIRMA1/APLIC.DBF")[0].text("V"), "V 8.7B8");

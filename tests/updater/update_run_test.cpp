@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "payloads/payloads.hpp"
 #include "update_fixture.hpp"
@@ -148,6 +149,7 @@ TEST_F(SilentRun, TheJournalHasTheHeaderOnceTheRefusalAndTheCounts) {
   EXPECT_EQ(lines[0], "qGOODS V 8.7B8/qGOODT V 4.3B8 -Update D300/D394 si corectii");
   EXPECT_EQ(lines[1], std::string(82, '~'));
   EXPECT_EQ(lines[2], "Se aplica pentru baze de date qGOODS V 8.7B, V 8.7B3, V 8.7B5, V 8.7B6, V 8.7B7");
+  EXPECT_EQ(lines[5], "Fisier jurnal upgrade: " + (std::filesystem::current_path() / state().journal_name).string());
   EXPECT_EQ(lines[7], "consultati pagina " + std::string(payloads::maker_site()));
   EXPECT_TRUE(has_line(lines, "Baza de date: FIRMA5"));
   EXPECT_TRUE(has_line(lines, "*** Fisiere Comenzi generale qGOODS nedefinita!"));
