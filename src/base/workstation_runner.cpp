@@ -195,7 +195,7 @@ std::string command_file_text(std::string_view batch_file) {
   return text;
 }
 
-bool Q_RUNQWTOOLS(xb::TextOrEmpty prefix, xb::TextOrEmpty command, xb::TextOrEmpty title, xb::Opt<double> timeout,
+bool Q_RUNQWTOOLS(xb::TextOrEmpty prefix, xb::TextOrEmpty command, xb::TextOrEmpty title, xb::Value timeout,
                   xb::Out<std::string> result, xb::OrEmpty<bool> show_error_text) {
   bool answered = false;
   std::string text;
@@ -214,7 +214,8 @@ bool Q_RUNQWTOOLS(xb::TextOrEmpty prefix, xb::TextOrEmpty command, xb::TextOrEmp
       } else if (!write_request(request.command, command_file_text(Q_STPATH({request.batch})))) {
         text = runner_message::CommandNotMade;
       } else {
-        answered = wait_for_answer(request, timeout, text);
+        const std::optional<double> limit = timeout.is_number() ? std::optional(timeout.num()) : std::nullopt;
+        answered = wait_for_answer(request, limit, text);
       }
     }
     Q_SAFEERASE({request.result}, {});
@@ -231,7 +232,7 @@ bool Q_STFILEEX(xb::TextOrEmpty file, xb::Out<std::string> message, xb::OrEmpty<
   const std::string product = product_name();
   const std::string command = "dir \"" + batch_quoted_name(*file) + "\" /b >" + Q_STPATH({listing});
   auto answer = std::make_shared<xb::Value>();
-  const bool ran = Q_RUNQWTOOLS({product}, {command}, {product + "- cautare: " + *file}, std::nullopt,
+  const bool ran = Q_RUNQWTOOLS({product}, {command}, {product + "- cautare: " + *file}, xb::Value(),
                                 xb::Out<std::string>(answer.get()), {false});
   bool found = false;
   std::string text;

@@ -39,7 +39,9 @@ std::string batch_text(std::string_view title, std::string_view command, std::st
 /// The command file's text, naming the batch file (the station's view of it).
 std::string command_file_text(std::string_view batch_file);
 
-bool Q_RUNQWTOOLS(xb::TextOrEmpty prefix, xb::TextOrEmpty command, xb::TextOrEmpty title, xb::Opt<double> timeout,
+/// A numeric `timeout` gives up after that many one-second looks and one more; any other
+/// value waits for the answer without limit.
+bool Q_RUNQWTOOLS(xb::TextOrEmpty prefix, xb::TextOrEmpty command, xb::TextOrEmpty title, xb::Value timeout,
                   xb::Out<std::string> result, xb::OrEmpty<bool> show_error);
 bool Q_STFILEEX(xb::TextOrEmpty file, xb::Out<std::string> message, xb::OrEmpty<bool> show_error);
 
