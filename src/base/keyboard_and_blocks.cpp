@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "base/named_calls.hpp"
 #include "runtime/file_names.hpp"
 #include "runtime/os/file.hpp"
 #include "runtime/runtime.hpp"
@@ -11,6 +12,7 @@ namespace qkit {
 
 namespace {
 
+constexpr std::string_view kWaitHint = "Asteptati !";
 constexpr std::size_t kHeaderSize = 120;
 constexpr std::string_view kDosMark = "MZ";
 constexpr std::string_view kWindowsStub = "This program cannot be run in DOS mode";
@@ -23,6 +25,20 @@ bool holds_true(const xb::Value& value) { return value.is_logical() && value.log
 }  // namespace
 
 void Q_KEYBOARD(xb::Value keys) { xb::call_function("__KEYBOARD", {keys}); }
+
+xb::Value Q_WAITBLOCK(xb::Value window, xb::BlockPtr block) {
+  xb::call_function("Q_BEGWINDOW", {window});
+  call_if_registered("Q_MESHLP", {xb::Value(kWaitHint)});
+  xb::Value result;
+  try {
+    result = xb::eval_block(xb::Value(block));
+  } catch (const xb::Break&) {
+    xb::call_function("Q_ENDWINDOW", {window});
+    throw;
+  }
+  xb::call_function("Q_ENDWINDOW", {window});
+  return result;
+}
 
 xb::Value Q_LOOPBLOCK(xb::BlockPtr body, xb::BlockPtr condition) {
   xb::Value last;
@@ -50,6 +66,7 @@ std::string Q_PROGTYPE(xb::TextOrEmpty file) {
 
 void register_keyboard_and_blocks(xb::FunctionTable& table) {
   table.add<Q_KEYBOARD>("Q_KEYBOARD");
+  table.add<Q_WAITBLOCK>("Q_WAITBLOCK");
   table.add<Q_LOOPBLOCK>("Q_LOOPBLOCK");
   table.add<Q_PROGTYPE>("Q_PROGTYPE");
 }

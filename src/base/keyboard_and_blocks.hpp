@@ -1,4 +1,5 @@
-// Keys put into the keyboard buffer, a block run in a loop, and the kind of a program file.
+// Keys put into the keyboard buffer, a block run under a wait notice or in a loop, and the
+// kind of a program file.
 #pragma once
 
 #include <string>
@@ -10,6 +11,9 @@ namespace qkit {
 /// Hands a text (a key a byte) or a key code to the keyboard buffer, replacing the keys
 /// still pending.
 void Q_KEYBOARD(xb::Value keys);
+/// Opens the window non-modally with the hint "Asteptati !", evaluates the block and closes
+/// the window again (also when the block breaks off); the block's value.
+xb::Value Q_WAITBLOCK(xb::Value window, xb::BlockPtr block);
 /// Evaluates `body` while `condition` answers true; the last value of `body`, NIL when it
 /// never ran.
 xb::Value Q_LOOPBLOCK(xb::BlockPtr body, xb::BlockPtr condition);

@@ -1,5 +1,7 @@
 #include "base/retries.hpp"
 
+#include "base/file_case.hpp"
+
 #include "base/descriptors.hpp"
 #include "base/named_calls.hpp"
 #include "runtime/library/files.hpp"
@@ -139,6 +141,8 @@ bool Q_SAFEERASE(xb::TextOrEmpty file, xb::Opt<double> seconds) {
   const auto attempt = [&name] {
     return refused_unless(!file_exists(name) || (xb::FERASE({name}) == 0 && !file_exists(name)));
   };
+  // The name is erased as written, under every system's rules (Linux: the conversion off).
+  RawFileNames raw;
   return retry(attempt, std::string(kEraseMessage) + name, lock_plan(seconds));
 }
 

@@ -75,6 +75,12 @@ class Console {
   /// mouse selection works while the program wants no mouse).
   virtual void report_mouse(bool on) = 0;
 
+  /// Lends the terminal to a program run in this console (`true`): the terminal's ordinary
+  /// modes, the screen as it is shown. Taking it back (`false`) puts this program's modes
+  /// back; what the other program wrote stays on the terminal until the screen is painted
+  /// whole again (invalidate). Consoles that share nothing with another program ignore it.
+  virtual void lend(bool lent) { (void)lent; }
+
   /// The last words: the console gives the terminal back as it found it and then shows
   /// `last_output` (the program's last console output: closing message, call stack) where
   /// the shell prompt will see it. Called once, before the console is destroyed.

@@ -164,6 +164,7 @@ class TerminalConsole : public Console {
   void tone(double hertz, double seconds) override;
   bool has_mouse() const override { return true; }
   void report_mouse(bool on) override;
+  void lend(bool lent) override;
   void close(std::string_view last_output) override;
 
  private:
@@ -402,6 +403,23 @@ void TerminalConsole::tone(double, double seconds) {
 void TerminalConsole::report_mouse(bool on) {
   mouse_ = on;
   if (open_) write_all(on ? mouse_on : mouse_off);
+}
+
+void TerminalConsole::lend(bool lent) {
+  if (!open_) return;
+  if (lent) {
+    std::string out = reset_attributes_ + show_cursor_;
+    if (mouse_) out += mouse_off;
+    if (in_lines_) out += leave_lines_;
+    in_lines_ = false;
+    write_all(out);
+    ::tcsetattr(STDIN_FILENO, TCSADRAIN, &restore_data.saved);
+    return;
+  }
+  const termios raw = raw_mode(restore_data.saved);
+  ::tcsetattr(STDIN_FILENO, TCSADRAIN, &raw);
+  if (mouse_) write_all(mouse_on);
+  cursor_valid_ = false;
 }
 
 void TerminalConsole::close(std::string_view last_output) {
