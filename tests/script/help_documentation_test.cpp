@@ -24,7 +24,7 @@ std::string script(std::initializer_list<std::string_view> lines) {
 }
 
 const std::vector<Command> kDocumentation{
-    {"DOCUTI", "Utilizare", script({"NEWMSG()", "PUTMSG('citire')", "ENDMSG()", "seen := 'uti'"})},
+    {"DOCUTI", "Utilizare", script({"NEWMSG()", "PUTMSG('citire')", "seen := ALLTRIM(Q_ACTWINDOW()[6])", "ENDMSG()"})},
     {"DOCOPE", "Operare", "seen := 'ope'"},
     {"DOCUM1", "Manual de utilizare", "seen := GCMD_DESCR()[1]"},
     {"DOCUM2", "Inchisa", "seen := 'inchisa'", false},
@@ -77,7 +77,8 @@ TEST_F(HelpDocumentationTest, EachItemRunsItsCommandAndPutsTheTableAndAreaBack) 
     int row;
     const char* seen;
   };
-  for (const Case& c : {Case{1, "uti"}, Case{2, "ope"}, Case{3, "DOCUM1"}}) {
+  // The usage command's progress window is titled with the command's name.
+  for (const Case& c : {Case{1, "Utilizare"}, Case{2, "ope"}, Case{3, "DOCUM1"}}) {
     SCOPED_TRACE(c.row);
     *runtime.variables.find("seen") = Value("");
     call("DBSELECTAREA", {Value(7)});
