@@ -3,7 +3,13 @@
 #include <exception>
 #include <iostream>
 
+#include "base/named_calls.hpp"
+#include "base/operation_journal.hpp"
+#include "base/safe_text.hpp"
+#include "base/startup.hpp"
 #include "runtime/runtime.hpp"
+#include "runtime/screen/device.hpp"
+#include "runtime/screen/screen.hpp"
 #include "runtime/values/text.hpp"
 
 namespace qkit {
@@ -16,6 +22,18 @@ constexpr std::string_view kErrorPrefix = "EROARE: ";
 constexpr std::string_view kEndOperation = "!";
 /// Frames between Q_END's caller and the function in which a run-time error arose.
 constexpr std::size_t kErrorHandlerFrames = 2;
+constexpr std::string_view kWaitMark = "...";
+/// The alert box of an end before start-up: its text between ";" and its colour.
+constexpr std::string_view kAlertEdge = ";";
+constexpr std::string_view kAlertColour = "w+/n";
+/// The message line leaves a column free at each edge.
+constexpr int kMessageColumn = 1;
+constexpr std::string_view kBatchVariable = "ApelBat";
+// The printer settings of SET: printing on, and the print file.
+constexpr int kSetPrinter = 23;
+constexpr int kSetPrintFile = 24;
+constexpr std::string_view kRecorderClose = "C";
+constexpr std::string_view kWatchStop = ">";
 
 /// What one end is about, handed to each of its steps.
 struct Ending {
@@ -40,6 +58,76 @@ void console_line(std::string_view line) {
 /// The operation journal reads the operation code of the end.
 void mark_operation(const Ending&) { xb::rt().variables.declare_private("X_OPER", xb::Value(kEndOperation)); }
 
+/// Printer output off: the print file closed, the printer off, the device the screen.
+void printer_off(const Ending&) {
+  xb::Settings& settings = xb::rt().settings;
+  settings.others[kSetPrinter] = xb::Value(false);
+  settings.others[kSetPrintFile] = xb::Value("");
+  xb::device().printer_output = nullptr;
+  xb::device().set_to_printer(false);
+}
+
+/// The error handler in force before the framework's own comes back.
+void restore_error_handler(const Ending&) {
+  const std::optional<StartupRecord>& record = startup_state().record;
+  if (!record) return;
+  xb::rt().error_handler = record->error_handler;
+  xb::rt().error_block = record->error_block;
+}
+
+bool batch_mode() {
+  const xb::Cell cell = xb::rt().variables.find(kBatchVariable);
+  return cell && cell->is_logical() && cell->logical();
+}
+
+std::string shown_message(const Ending& ending) {
+  return (ending.level == 0 ? std::string() : std::string(kErrorPrefix)) + *ending.message + std::string(kWaitMark);
+}
+
+/// On the bottom line once the framework has started, waiting for a key; before, in the
+/// runtime's alert box.
+void show_message(const Ending& ending) {
+  if (!ending.message || batch_mode()) return;
+  const std::string text = shown_message(ending);
+  if (!startup_state().started) {
+    call_if_registered("ALERT", {xb::Value(std::string(kAlertEdge) + text + std::string(kAlertEdge)), xb::Value(),
+                                 xb::Value(kAlertColour)});
+    return;
+  }
+  xb::Screen& screen = xb::screen();
+  const int row = screen.max_row();
+  screen.fill({row, 0, row, screen.max_col()}, screen.current_colour());
+  screen.write(row, kMessageColumn, Q_PADC(xb::Value(text), screen.max_col() - 1, {}), screen.current_colour());
+  screen.refresh();
+  if (ending.level != 0) call_if_registered("Q_BEEPERR");
+  call_if_registered("Q_IDLE", {xb::Value("<")});
+  screen.inkey(0);
+  call_if_registered("Q_IDLE", {xb::Value(">")});
+}
+
+/// A failure with a message is written into the operation journal.
+void journal_failure(const Ending& ending) {
+  if (!ending.message || ending.level <= 0) return;
+  if (!Q_LOGLOCK({})) return;
+  Q_LOG(xb::Value("<"), xb::Value(), xb::Value(*ending.message), xb::Value(), xb::Value());
+  Q_LOGCLOSE();
+}
+
+void close_recorder(const Ending&) { call_if_registered("Q_DEMOSCREEN", {xb::Value(), xb::Value(kRecorderClose)}); }
+
+/// The screen, cursor and colour of the last full start-up.
+void restore_screen(const Ending&) {
+  const std::optional<StartupRecord>& record = startup_state().record;
+  if (!record) return;
+  xb::Screen& screen = xb::screen();
+  screen.restore({0, 0, record->last_row, record->last_col}, record->screen);
+  screen.set_pos(record->cursor_row, 0);
+  screen.set_cursor_shape(xb::CursorShape::Normal);
+  screen.set_cursor_shape(record->cursor_shape);
+  screen.set_colours(record->colour);
+  screen.refresh();
+}
+
 /// The message again as plain console output, so that it stays after the program.
 void print_message(const Ending& ending) {
   if (!ending.message) return;
@@ -55,8 +143,12 @@ void print_closing_line(const Ending& ending) {
   if (ending.level > 0) console_line("");
 }
 
+void stop_key_watch(const Ending&) { call_if_registered("Q_WATCHKEY", {xb::Value(kWatchStop)}); }
+
 using EndStep = void (*)(const Ending&);
-constexpr EndStep kEndSteps[] = {&mark_operation, &print_message, &print_callers, &print_closing_line};
+constexpr EndStep kEndSteps[] = {&mark_operation,  &printer_off,        &restore_error_handler, &show_message,
+                                 &journal_failure, &close_recorder,     &restore_screen,        &print_message,
+                                 &print_callers,   &print_closing_line, &stop_key_watch};
 
 /// Runs one step; a failure inside it (even one that ends the program again) leaves the
 /// rest of the end to run with the first message and code.

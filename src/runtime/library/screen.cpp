@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/printer/printer.hpp"
 #include "runtime/runtime.hpp"
 #include "runtime/screen/device.hpp"
 #include "runtime/screen/screen.hpp"
@@ -135,8 +136,16 @@ void QOUT(Args args) {
   std::string line(1, '\n');
   line += joined_output(args);
   screen().console_write(line);
+  if (printer().switched_on()) {
+    device().move_to(device().row() + 1, 0);
+    device().print(line.substr(1));
+  }
 }
-void QQOUT(Args args) { screen().console_write(joined_output(args)); }
+void QQOUT(Args args) {
+  const std::string text = joined_output(args);
+  screen().console_write(text);
+  if (printer().switched_on()) device().print(text);
+}
 
 int PROW() { return device().row(); }
 int PCOL() { return device().col(); }

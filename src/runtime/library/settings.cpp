@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 
+#include "runtime/printer/printer.hpp"
 #include "runtime/runtime.hpp"
 #include "runtime/screen/device.hpp"
 #include "runtime/screen/screen.hpp"
@@ -55,7 +56,7 @@ FileCase file_case_of(const Value& v, FileCase old) {
   return old;
 }
 
-const std::array<SettingAccess, 14> kTyped = {{
+const std::array<SettingAccess, 15> kTyped = {{
     {SetNumber::Exact, [] { return Value(settings().exact); },
      [](const Value& v) { settings().exact = logical_of(v, settings().exact); }},
     {SetNumber::Fixed, [] { return Value(settings().fixed); },
@@ -87,6 +88,8 @@ const std::array<SettingAccess, 14> kTyped = {{
      [](const Value& v) {
        if (v.is_text()) device().set_to_printer(ascii_upper(trim(v.text())) == "PRINTER");
      }},
+    {SetNumber::Printer, [] { return Value(printer().switched_on()); },
+     [](const Value& v) { printer().switch_on(logical_of(v, printer().switched_on())); }},
     {SetNumber::FileCase, [] { return Value(file_case_name(settings().file_case)); },
      [](const Value& v) { settings().file_case = file_case_of(v, settings().file_case); }},
     {SetNumber::EndOfLine, [] { return Value(settings().eol); },
@@ -99,6 +102,17 @@ const SettingAccess* typed(int number) {
   return nullptr;
 }
 
+/// SET(24, name, append): a name that cannot be opened is an error whose default leaves
+/// the printer without a file.
+void open_printer_file(const Value& name, const Value& append) {
+  const std::string file = name.is_text() ? std::string(trim(name.text())) : std::string();
+  const int error = printer().open(file, append.is_logical() && append.logical());
+  if (error == 0) return;
+  ErrorInfo info = ErrorInfo::file(ErrorCode::Create, "SET PRINTER", file, error);
+  info.can_default = true;
+  raise_recoverable(info);
+}
+
 }  // namespace
 
 Value SET(int number, Args args) {
@@ -106,6 +120,11 @@ Value SET(int number, Args args) {
   if (const SettingAccess* access = typed(number)) {
     Value old = access->read();
     if (changing) access->write(args[1].deref());
+    return old;
+  }
+  if (number == static_cast<int>(SetNumber::PrintFile)) {
+    Value old = printer().file();
+    if (changing) open_printer_file(args[1].deref(), args.size() > 2 ? args[2].deref() : Value());
     return old;
   }
   if (number == static_cast<int>(SetNumber::EventMask)) {

@@ -23,6 +23,9 @@ enum class SetNumber : int {
   Cursor = 16,
   Console = 17,
   Device = 20,
+  Printer = 23,    ///< console output goes to the printer too
+  PrintFile = 24,  ///< the printer file: SET(24, name [, append])
+  Margin = 25,
   Bell = 26,
   Confirm = 27,
   Escape = 28,

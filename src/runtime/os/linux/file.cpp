@@ -103,20 +103,6 @@ bool take_share_lock(int fd, Share share) {
   return ::flock(fd, kind | LOCK_NB) == 0;
 }
 
-/// A name that is not there because its folder is not: DOS tells the two apart, and the
-/// framework's messages depend on it.
-bool folder_missing(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  if (slash == std::string::npos || slash == 0) return false;
-  struct stat st {};
-  return ::stat(path.substr(0, slash).c_str(), &st) != 0 || !S_ISDIR(st.st_mode);
-}
-
-int open_error(const std::string& path) {
-  const int code = dos_error(errno);
-  return code == os_error::FileNotFound && folder_missing(path) ? os_error::PathNotFound : code;
-}
-
 std::unique_ptr<File> finish_open(int fd, const std::string& path, Share share, int& error) {
   if (fd < 0) {
     error = open_error(path);
