@@ -7,6 +7,7 @@
 #include "runtime/runtime.hpp"
 #include "runtime/values/text.hpp"
 #include "script/command_sections.hpp"
+#include "script/progress_window.hpp"
 #include "script/script_interpreter.hpp"
 #include "script/script_state.hpp"
 
@@ -152,7 +153,7 @@ bool GCMD_RUN(xb::TextOrEmpty section, xb::Out<std::string> code) {
     if (!command.active() || !confirmed(command)) return false;
     if (command.wait) show_wait_text();
     const std::string script = script_of(command, *section);
-    call_if_registered("INITMSG", {xb::Value(command.name)});
+    INITMSG(xb::TextOrEmpty{command.name});
     call_if_registered("Q_WATCHKEY", {xb::Value(kWatchOn)});
     const bool ran = PRG_EXEC({script}, code);
     call_if_registered("Q_WATCHKEY", {xb::Value(kWatchOff)});

@@ -8,6 +8,7 @@
 #include "runtime/library/arrays.hpp"
 #include "runtime/runtime.hpp"
 #include "script/block_runner.hpp"
+#include "script/progress_window.hpp"
 
 namespace qkit {
 
@@ -113,7 +114,7 @@ void ABANDON(xb::Value option, xb::Value code) {
     xb::call_function("DBSELECTAREA", {xb::Value(kFirstArea)});
     call_if_registered("__SETFORMAT", {xb::Value()});
   }
-  call_if_registered("ENDMSG");
+  ENDMSG();
   throw xb::Break{std::move(code)};
 }
 

@@ -6,8 +6,9 @@
 #include "base/open_alias.hpp"
 #include "runtime/runtime.hpp"
 #include "runtime/screen/screen.hpp"
-#include "ui/blocks.hpp"
+#include "script/script_interpreter.hpp"
 #include "ui/keys.hpp"
+#include "ui/window_kinds.hpp"
 #include "ui/window_manager.hpp"
 #include "viewers/line_reader.hpp"
 #include "viewers/text_view.hpp"
@@ -64,6 +65,10 @@ std::string located_script() {
   return {};
 }
 
+/// Alt-V: a function key's action is handed the asking procedure, not a window, and the
+/// viewer is the active window while its keys act.
+void run_view_script() { VIEW_TXT(require_active_window()); }
+
 }  // namespace
 
 std::string XRUND() {
@@ -86,9 +91,12 @@ std::string XRUND() {
 }
 
 bool VIEW_TXT(Window w) {
-  xb::rt().variables.declare_private(kFileVariable, Value(file_of_item(w.items()).value_or("")));
-  if (XRUND().empty()) return true;
-  call_function("GCMD_EXEC", {Value(kScriptCode.substr(0, kScriptCode.find(' ')))});
+  // X_1 is private to this run of the script and gone once the viewer has it back.
+  const xb::PrivateFrame frame(xb::rt().variables);
+  const xb::Cell file = xb::rt().variables.declare_private(kFileVariable);
+  const std::string script = XRUND();
+  *file = Value(file_of_item(w.items()).value_or(""));
+  PRG_EXEC(xb::TextOrEmpty{script}, xb::Out<std::string>(nullptr));
   return true;
 }
 
@@ -104,7 +112,7 @@ bool Q_VIEWFILE(xb::TextOrEmpty name, Value title, xb::Opt<int> maximum_width, x
                            options));
   Q_SETEXITKEY(w, new_key(key::Enter, kEnterHelp, returns(true)));
   if (offers_script(*mode) && !XRUND().empty())
-    Q_SETFUNCKEY(w, new_key(key::AltV, kAltVHelp, function_block<VIEW_TXT>()));
+    Q_SETFUNCKEY(w, new_key(key::AltV, kAltVHelp, action_block(run_view_script)));
   const Value result = Q_POPUPWINDOW(w, std::nullopt);
   return result.is_logical() && result.logical();
 }

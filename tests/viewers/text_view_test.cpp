@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "runtime/screen/keys.hpp"
+#include "script/gcmd_fixture.hpp"
 #include "ui/keys.hpp"
 #include "ui/ui_fixture.hpp"
 #include "ui/window_manager.hpp"
@@ -160,6 +161,34 @@ TEST_F(TextViewTest, FreezingKeepsTheRowsAndColumnsAboveAndLeftOfTheCursor) {
   EXPECT_EQ(looks[1].cursor.col, 1 + 4);
   EXPECT_EQ(first_word(looks[2].text[0]), "L101 abcdefghij");
   EXPECT_EQ(first_word(looks[2].text[2]), "L103 abcdefghij");
+}
+
+TEST_F(TextViewTest, AltVRunsTheViewScriptWithTheViewedFileInAPrivateX1) {
+  runtime.variables.declare_public("Q_APPLCODE", Value("t"));
+  runtime.variables.declare_public("seen", Value(false));
+  // The first RUND belongs to another application; the second one is this one's.
+  testing::make_command_table(
+      folder, {{"RUND", "Alta", "seen := 'alta'", true, "M"}, {"RUND", "Vizualizare", "seen := X_1", true, "t"}});
+  folder.write("vazut.txt", numbered_lines(3));
+  // The script's Esc poll would take the Esc meant for the viewer.
+  xb::call_function("GCMD_ESC", {Value(false)});
+  console.keys({key::AltV, key::Esc});
+  EXPECT_FALSE(view("vazut.txt", "V"));
+  EXPECT_EQ(runtime.variables.find("seen")->text(), folder.file("vazut.txt"));
+  EXPECT_FALSE(runtime.variables.find("X_1"));
+  EXPECT_TRUE(console.tones().empty());
+}
+
+TEST_F(TextViewTest, WithoutAViewScriptForThisApplicationAltVIsRefused) {
+  runtime.variables.declare_public("Q_APPLCODE", Value("t"));
+  runtime.variables.declare_public("seen", Value(false));
+  testing::make_command_table(folder,
+                              {{"RUND", "Alta", "seen := .T.", true, "MX"}, {"RUND", "Inchisa", "seen := .T.", false}});
+  folder.write("vazut.txt", numbered_lines(3));
+  console.keys({key::AltV, key::Esc});
+  view("vazut.txt", "V");
+  EXPECT_FALSE(runtime.variables.find("seen")->logical());
+  EXPECT_EQ(console.tones().size(), 1u);
 }
 
 }  // namespace
