@@ -223,13 +223,13 @@ void write_state(const fs::path& folder) {
                                           {"ARHDATA", "D", 8},
                                           {"STARE", "C", 1},
                                           {"CONFIG", "M", 10},
-                                          {"DESCR", "C", 30},
+                                          {"DESCR", "M", 10},
                                           {"NB_UPD", "N", 3}});
   stat.add({{"DATA", date(2016, 11, 30)},
             {"ARHDATA", date(2016, 10, 31)},
             {"STARE", "D"},
             {"CONFIG", xb::Value::memo("[JURNAL_OPERATII]\r\nJRN_VIEWPRINT=\"NU\"\r\n")},
-            {"DESCR", "Luna de lucru"}});
+            {"DESCR", xb::Value::memo("")}});  // the parameter container: no sub-memo yet
 }
 
 void write_list_catalogue(const fs::path& folder) {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "base/named_calls.hpp"
 #include "base/quit.hpp"
 #include "runtime/tables/tables.hpp"
 #include "runtime/values/code_page.hpp"
@@ -90,6 +91,54 @@ std::string runtime_error_text(const ErrorFacts& e) {
   return text;
 }
 
+/// The print status of a job given up after a printer error.
+constexpr int kPrintAbandoned = 10;
+/// The private flag of the print engine's write routine.
+constexpr std::string_view kInsideWrite = "Q_XDEVOUTIND";
+
+/// Nesting of the print head's resynchronisation below.
+struct PrinterResync {
+  int depth = 0;
+};
+
+bool inside_print_write() {
+  const xb::Cell flag = xb::rt().variables.find(kInsideWrite);
+  return flag && flag->is_logical() && flag->logical();
+}
+
+int number_of(const xb::Value& v) { return v.is_number() ? static_cast<int>(v.num()) : 0; }
+
+/// Puts the head back at the start of the line's write (a carriage return, then blanks to
+/// the column), and breaks back into the write, which repeats the whole text.
+[[noreturn]] void resynchronise_print_head() {
+  const int column = number_of(xb::call_function("PCOL"));
+  const int row = number_of(xb::call_function("PROW"));
+  xb::call_function("DEVPOS", {xb::Value(row), xb::Value(column)});
+  xb::call_function("Q_PDEVOUT", {xb::Value("\r"), xb::Value(), xb::Value(false)});
+  xb::call_function("SETPRC", {xb::Value(row), xb::Value(0)});
+  xb::call_function("DEVPOS", {xb::Value(row), xb::Value(column)});
+  throw xb::Break{};
+}
+
+/// A printer error: the print engine asks whether the printer is ready; given up, the job
+/// is abandoned and its work broken off.
+xb::Value printer_error() {
+  const std::optional<xb::Value> ready = call_if_registered("Q_PRINTTEST", {xb::Value(true)});
+  if (!ready || !ready->is_logical() || !ready->logical()) {
+    call_if_registered("Q_PRNSTATUS", {xb::Value(kPrintAbandoned)});
+    throw xb::Break{};
+  }
+  if (!inside_print_write()) return xb::Value(true);
+  PrinterResync& resync = xb::rt().state<PrinterResync>();
+  ++resync.depth;
+  struct Leave {
+    PrinterResync& resync;
+    ~Leave() { --resync.depth; }
+  } leave{resync};
+  if (resync.depth == 1) resynchronise_print_head();
+  return xb::Value(true);
+}
+
 xb::Value network_refusal() {
   xb::rt().tables().set_net_error(true);
   return xb::Value(false);
@@ -105,6 +154,7 @@ xb::Value Q_ERROR(xb::ObjectPtr error) {
   if (e.is(xb::ErrorCode::AppendLock) && e.can_default) return network_refusal();
   if (e.is(xb::ErrorCode::Lock) && e.can_retry) return xb::Value(true);
   if (const std::optional<std::string> message = fatal_file_message(e)) Q_END(Level::Fatal, *message);
+  if (e.is(xb::ErrorCode::Print) && e.can_retry) return printer_error();
   Q_END(Level::RuntimeError, runtime_error_text(e));
 }
 

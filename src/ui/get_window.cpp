@@ -4,7 +4,6 @@
 
 #include "base/quit.hpp"
 #include "runtime/library/settings.hpp"
-#include "runtime/os/platform.hpp"
 #include "runtime/runtime.hpp"
 #include "runtime/screen/screen.hpp"
 #include "ui/blocks.hpp"
@@ -26,14 +25,14 @@ constexpr std::string_view kEscHelp = "Esc        - Abandonare";
 constexpr std::string_view kEnterHelp = "Enter      - Terminare (numai pe ultimul cimp)";
 constexpr std::string_view kCtrlWHelp = "Ctrl W     - Terminare";
 
-/// The bottom-line buttons of a form: {id, label}.
+/// The bottom-line buttons of a form: {id, label}. The paste button "Lipire" comes with the
+/// clipboard.
 struct Button {
   std::string_view id;
   std::string_view label;
 };
-constexpr Button kButtons[] = {{"?", "Help"}, {"h", "F1"}, {"f", "Fx"},     {"A", "|<"},    {"u", "<"},
-                               {"d", ">"},    {"Z", ">|"}, {"P", "Lipire"}, {"S", "Enter"}, {"x", "Esc"}};
-constexpr std::string_view kPasteButton = "P";
+constexpr Button kButtons[] = {{"?", "Help"}, {"h", "F1"}, {"f", "Fx"},    {"A", "|<"}, {"u", "<"},
+                               {"d", ">"},    {"Z", ">|"}, {"S", "Enter"}, {"x", "Esc"}};
 
 xb::Screen& scr() { return xb::screen(); }
 
@@ -178,7 +177,6 @@ void CREATE2GETS(Window w) {
   if (Q_MPRESENT(Value())) {
     std::vector<Value> buttons;
     for (const Button& b : kButtons) {
-      if (b.id == kPasteButton && !xb::os::is_windows) continue;  // no clipboard here
       if (b.id == zone_id::Escape && w.has_type(type_letter::NoCloseBox)) continue;
       buttons.push_back(Value::array({Value(b.id), Value(b.label)}));
     }

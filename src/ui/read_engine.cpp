@@ -166,7 +166,8 @@ int Read::first_unfilled() {
     const xb::InputFieldPtr field = field_number(w_, n);
     if (!field) continue;
     const GetStatus status = cargo_of(*field).status();
-    if (status == GetStatus::ToFill || status == GetStatus::Invalid) return n;
+    // A field that refuses to be entered cannot be filled: it does not hold the READ.
+    if ((status == GetStatus::ToFill || status == GetStatus::Invalid) && !refuses(*field)) return n;
   }
   return 0;
 }
@@ -462,7 +463,7 @@ Value Read::run() {
 
   while (true) {
     if (n == 0 && !state_.kill) {
-      if (const int unfilled = first_unfilled(); unfilled && refusals_ < most_refusals) {
+      if (const int unfilled = first_unfilled()) {
         Q_MESERR({std::string(kUnfilled)}, kMessageSeconds);
         n = unfilled;
       }

@@ -28,6 +28,7 @@ TEST_F(ErrorTest, ExpectedErrorsAreAnsweredAndOthersEndTheProgram) {
   printer.sub_code = 1;
   printer.description = "Printer error";
   printer.operation = "";
+  printer.can_retry = false;  // a printer error that may be retried goes to the print engine
   struct Case {
     const char* what;
     xb::ErrorInfo info;

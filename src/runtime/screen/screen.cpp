@@ -283,6 +283,10 @@ void Screen::put_keys(const std::vector<int>& codes) {
   typeahead_.insert(typeahead_.end(), codes.begin(), codes.end());
 }
 
+void Screen::put_keys_first(const std::vector<int>& codes) {
+  typeahead_.insert(typeahead_.begin(), codes.begin(), codes.end());
+}
+
 void Screen::set_event_mask(int mask) {
   const bool mouse_before = (event_mask_ & event_mask::Mouse) != 0;
   event_mask_ = mask;

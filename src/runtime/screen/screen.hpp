@@ -114,6 +114,9 @@ class Screen {
   void stuff(const std::vector<int>& codes);
   /// Adds keys after those waiting.
   void put_keys(const std::vector<int>& codes);
+  /// Puts keys before those waiting, which stay: keys that a program gives itself to
+  /// perform next, without losing what the user typed ahead.
+  void put_keys_first(const std::vector<int>& codes);
   void clear_typeahead() { typeahead_.clear(); }
   /// Whether input has ended for good (closed standard input, a scheduled job).
   bool input_ended() const { return input_ended_; }

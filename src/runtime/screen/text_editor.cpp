@@ -28,6 +28,8 @@ Value& insert_setting() { return rt().settings.others[static_cast<int>(SetNumber
 }  // namespace
 
 TextEditor::TextEditor(std::string_view text, EditorSetup setup) : setup_(setup) {
+  setup_.area.bottom = std::max(setup_.area.bottom, setup_.area.top);
+  setup_.area.right = std::max(setup_.area.right, setup_.area.left);
   line_length_ = setup_.line_length > 0 ? setup_.line_length : width();
   Line line;
   for (std::size_t pos = 0; pos < text.size();) {

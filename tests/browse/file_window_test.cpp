@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include "browse/browse_fixture.hpp"
+#include "runtime/runtime.hpp"
+#include "runtime/screen/screen.hpp"
+#include "ui/keys.hpp"
+#include "ui/window_manager.hpp"
+
+namespace qkit::testing {
+namespace {
+
+using xb::make_block;
+
+constexpr int kTop = 2;
+constexpr int kLeft = 5;
+constexpr int kBottom = 15;  // with a filter row: 8 list rows, the first on screen row 5
+
+class FileWindowTest : public BrowseTest {
+ protected:
+  /// The three columns: code (indexed, order 1), name and amount, each with a prefix filter.
+  std::vector<Value> goods_columns(bool filters = true) {
+    const Value f = filters ? prefix_filter() : Value();
+    return {field_column("Cod   ", "CODE", f, Value(1)), field_column("Denumire            ", "NAME", f),
+            field_column("Suma      ", "AMOUNT", Value(), Value(), "", "9999999.99")};
+  }
+  /// Runs the window modally with Enter as an exit key that notes the screen's list rows and
+  /// the current code; gives the run's result.
+  Value run(Window w) {
+    Q_SETEXITKEY(w, new_key(key::Enter, "", make_block([this, w](xb::Args) {
+                              QF_STABILIZE(w, Value(false));
+                              seen.clear();
+                              for (int r = 0; r < console.rows(); ++r) seen.push_back(sketch(r));
+                              chosen = current_code();
+                              return Value(true);
+                            })));
+    return call("Q_POPUPWINDOW", {w.value()});
+  }
+  /// The list rows as the Enter key saw them.
+  std::string list_row(int row) const { return seen[static_cast<std::size_t>(kTop + 2 + row)]; }
+  std::vector<std::string> seen;
+  std::string chosen;
+};
+
+TEST_F(FileWindowTest, ColumnsTakeTheirHeadingsAndHiddenOnesNoRoom) {
+  open_numbered_goods(3);
+  const Value block = make_block([](xb::Args) { return Value("x"); });
+  const auto column = [&](const std::string& heading, const std::string& flags) {
+    return call("Q_NEWFCOLUMN", {Value(heading), block, Value(), Value(flags)});
+  };
+  Window w =
+      file_window(kTop, 0, kBottom,
+                  {column("hidden", "N"), column("abc", ""), column(std::string(30, 'b'), ""), column("12345678", "")});
+  call("Q_CREATEWINDOW", {w.value()});
+  const List<FColumn> columns(w.items().raw().array_ptr());
+  EXPECT_EQ(columns[1].offset().get(), 0);
+  EXPECT_EQ(columns[2].offset().get(), 0);
+  EXPECT_EQ(columns[3].offset().get(), 4);
+  EXPECT_EQ(columns[4].offset().get(), 35);
+  EXPECT_EQ(w.rect().right, 44);
+  EXPECT_EQ(FileWindow(w).state().rows().get(), kBottom - kTop - 3);
+  EXPECT_EQ(FileWindow(w).state().seek_column().get(), -1);
+  EXPECT_EQ(sketch(kTop + 1), "|abc|" + std::string(30, 'b') + "|12345678|");
+  call("Q_DESTROYWINDOW", {w.value()});
+}
+
+TEST_F(FileWindowTest, RowsShowValuesThroughPicturesAndMarkDeletedRecords) {
+  open_goods({{"A1", "SURUB", 12.5}, {"B2", "CLESTE", 3, true}});
+  Window w = file_window(kTop, kLeft, kBottom, goods_columns());
+  call("Q_CREATEWINDOW", {w.value()});
+  EXPECT_EQ(sketch(kTop + 1).substr(kLeft), "|Cod   |Denumire            |Suma      |");
+  EXPECT_EQ(sketch(kTop + 3).substr(kLeft), "|A1     SURUB                     12.50|");
+  EXPECT_EQ(sketch(kTop + 4).substr(kLeft), "|B2    *CLESTE              *      3.00|");
+  EXPECT_EQ(attribute_at(kTop + 3, kLeft + 1), kSelected);
+  EXPECT_EQ(attribute_at(kTop + 4, kLeft + 1), kNormal);
+  call("Q_DESTROYWINDOW", {w.value()});
+}
+
+TEST_F(FileWindowTest, ColumnsBeyondTheScreenEdgeAreClipped) {
+  open_numbered_goods(2);
+  constexpr int kNearTheEdge = 45;
+  Window w = file_window(kTop, kNearTheEdge, kBottom, goods_columns(false));
+  call("Q_CREATEWINDOW", {w.value()});
+  EXPECT_EQ(w.rect().right, 79);
+  EXPECT_EQ(sketch(kTop + 1).substr(kNearTheEdge), "|Cod   |Denumire            |Suma |");
+  EXPECT_EQ(sketch(kTop + 3).substr(kNearTheEdge),
+            "|000001 N000001" + std::string(14, ' ') + std::string(5, ' ') + "|");
+  call("Q_DESTROYWINDOW", {w.value()});
+}
+
+TEST_F(FileWindowTest, KeysQueueMovesThatTheStabilizerCarriesOut) {
+  open_numbered_goods(20);
+  struct Case {
+    std::vector<int> keys;
+    std::string code;
+    int row;
+  };
+  const std::vector<Case> cases{
+      {{key::Down, key::Down, key::Down}, "000004", 4},
+      {{key::End}, "000020", 7},
+      {{key::End, key::Up}, "000019", 6},
+      {{key::PgDn}, "000008", 1},
+      {{key::PgDn, key::PgDn, key::PgDn}, "000020", 6},
+      {{key::End, key::Home}, "000001", 1},
+  };
+  for (const Case& c : cases) {
+    call("DBGOTOP");
+    for (int k : c.keys) console.after(1).key(k);
+    console.after(1).key(key::Enter);
+    const Value state = area_state();
+    Window w = file_window(kTop, kLeft, kBottom, goods_columns(), Value(), state);
+    EXPECT_TRUE(run(w).logical());
+    EXPECT_EQ(chosen, c.code);
+    EXPECT_EQ(FileCallerState(state.array_ptr()).row().get(), c.row) << c.code;
+  }
+}
+
+TEST_F(FileWindowTest, DownPastTheLastRecordRestsItAboveTheBottomThenRefuses) {
+  open_numbered_goods(10);
+  for (int i = 0; i < 12; ++i) console.key(key::Down);
+  console.key(key::Enter);
+  Window w = file_window(kTop, kLeft, kBottom, goods_columns());
+  run(w);
+  EXPECT_EQ(chosen, "000010");
+  EXPECT_EQ(list_row(7).substr(kLeft, 8), "|000010 ");
+  EXPECT_EQ(list_row(8).substr(kLeft, 8), "|       ");
+  EXPECT_FALSE(console.tones().empty());
+}
+
+TEST_F(FileWindowTest, TypedFilterTextsNarrowTheListAndBackspaceWidensIt) {
+  open_goods({{"301", "ALBASTRU", 1}, {"302", "ROSU", 2}, {"3021", "ALB", 3}, {"401", "GALBUI", 4}});
+  // Code column: "30" types at index speed; then the name column: "AL".
+  console.type("30").key(key::CtrlRight).type("al").key(key::Enter);
+  Window w = file_window(kTop, kLeft, kBottom, goods_columns());
+  run(w);
+  EXPECT_EQ(list_row(1).substr(kLeft + 1, 4), "301 ");
+  EXPECT_EQ(list_row(2).substr(kLeft + 1, 4), "3021");
+  EXPECT_EQ(list_row(3).substr(kLeft + 1, 4), "    ");
+  EXPECT_EQ(seen[kBottom - 1].substr(kLeft, 29), "|30    |AL                  |");
+  const List<FColumn> columns(w.items().raw().array_ptr());
+  EXPECT_EQ(columns[2].filter_text().get(), "AL");
+  EXPECT_EQ(FileWindow(w).state().seek_column().get(), 1);
+
+  console.key(key::CtrlY).key(key::Enter);
+  run(w);
+  EXPECT_EQ(list_row(1).substr(kLeft + 1, 4), "301 ");
+  EXPECT_EQ(list_row(2).substr(kLeft + 1, 4), "302 ");
+  EXPECT_EQ(list_row(3).substr(kLeft + 1, 4), "3021");
+  EXPECT_EQ(list_row(4).substr(kLeft + 1, 4), "    ");
+  console.key(key::CtrlLeft).key(key::Backspace).key(key::Backspace).type("4").key(key::Enter);
+  run(w);
+  EXPECT_EQ(list_row(1).substr(kLeft + 1, 4), "401 ");
+  EXPECT_EQ(list_row(2).substr(kLeft + 1, 4), "    ");
+}
+
+TEST_F(FileWindowTest, AnIndexedFilterTakesNoMoreCharactersThanTheValueHas) {
+  open_numbered_goods(3);
+  console.type("000001").after(1).type("1").after(1).key(key::Enter);
+  Window w = file_window(kTop, kLeft, kBottom, goods_columns());
+  run(w);
+  EXPECT_EQ(List<FColumn>(w.items().raw().array_ptr())[1].filter_text().get(), "000001");
+  EXPECT_EQ(console.tones().size(), 1u);
+}
+
+TEST_F(FileWindowTest, WithASeekTextTheRecordsReadForAScreenDoNotGrowWithTheTable) {
+  std::vector<int> tests;
+  for (int size : {300, 3000}) {
+    open_numbered_goods(size);
+    filter_tests = 0;
+    console.type("00025").key(key::Enter);
+    Window w = file_window(kTop, kLeft, kBottom, goods_columns());
+    run(w);
+    EXPECT_EQ(chosen, "000250");
+    tests.push_back(filter_tests);
+    call("DBCLOSEAREA");
+  }
+  EXPECT_EQ(tests[0], tests[1]);
+  EXPECT_LT(tests[1], 200);
+}
+
+TEST_F(FileWindowTest, AKeyPressedDuringAFilterScanBreaksItOff) {
+  open_numbered_goods(2000);
+  // The name filter "Z" passes no record: the redraw would test every one of them. The Esc
+  // typed after the Z breaks the scan off at once.
+  console.key(key::CtrlRight).type("Z").key(key::Esc);
+  Window w = file_window(kTop, kLeft, kBottom, goods_columns());
+  filter_tests = 0;
+  EXPECT_FALSE(call("Q_POPUPWINDOW", {w.value()}).logical());
+  EXPECT_LT(filter_tests, 50);
+}
+
+TEST_F(FileWindowTest, NoPassingRecordLeavesAnEmptyWindow) {
+  open_numbered_goods(5);
+  console.key(key::CtrlRight).type("Q").key(key::End).key(key::Enter);
+  const Value state = area_state();
+  Window w = file_window(kTop, kLeft, kBottom, goods_columns(), Value(), state);
+  run(w);
+  EXPECT_EQ(FileCallerState(state.array_ptr()).row().get(), 0);
+  EXPECT_EQ(list_row(1).substr(kLeft, 8), "|       ");
+}
+
+TEST_F(FileWindowTest, SumsOfANumericColumnByTheSign) {
+  open_goods({{"1", "A", 10}, {"2", "B", -4}, {"3", "C", 0}, {"4", "D", 2.5}});
+  std::vector<std::string> shown;
+  call("Q_SETGLOBALKEY", {new_key(key::F9, "", make_block([&](xb::Args) {
+                                    for (int r = 0; r < console.rows(); ++r) shown.push_back(row(r));
+                                    return Value();
+                                  }))
+                              .value()});
+  console.keys({key::CtrlRight, key::CtrlRight, xb::key::CtrlT}).after(1).key(key::F9).key('x').key(key::Esc);
+  Window w = file_window(kTop, kLeft, kBottom, goods_columns());
+  call("Q_POPUPWINDOW", {w.value()});
+  ASSERT_FALSE(shown.empty());
+  const int up = std::max(kBottom - 11, 4);
+  const int left = std::max(w.rect().left + (w.rect().right - w.rect().left) / 2 - 31, 2);
+  EXPECT_EQ(shown[static_cast<std::size_t>(up + 3)].substr(static_cast<std::size_t>(left + 2), 6), "TOTAL:");
+  const std::string totals = std::string(11, ' ') + "8.50" + std::string(4, ' ') + std::string(6, ' ') + "4" + " " +
+                             std::string(11, ' ') + "2.13";
+  EXPECT_EQ(shown[static_cast<std::size_t>(up + 3)].substr(static_cast<std::size_t>(left + 19), totals.size()), totals);
+}
+
+}  // namespace
+}  // namespace qkit::testing

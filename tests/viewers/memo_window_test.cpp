@@ -1,0 +1,197 @@
+#include "viewers/memo_window.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "runtime/library/settings.hpp"
+#include "runtime/os/platform.hpp"
+#include "runtime/screen/keys.hpp"
+#include "ui/keys.hpp"
+#include "ui/ui_fixture.hpp"
+#include "ui/window_manager.hpp"
+#include "viewers/box_drawing.hpp"
+#include "viewers/file_edit.hpp"
+
+namespace qkit::testing {
+namespace {
+
+namespace key = xb::key;
+
+constexpr int kAltB = 304;
+constexpr int kAltZ = 300;
+constexpr int kCtrlP = 528;
+
+class MemoWindowTest : public UiTest {
+ protected:
+  MemoWindowTest() { load_palettes(); }
+
+  /// A memo window on rows 1 to 10, columns 0 to 39, titled.
+  Window memo(const std::string& mode, const std::string& text, Value wrap = Value(), Value insert = Value(),
+              Value page_length = Value()) {
+    return Window(Q_NEWMEMO(std::string(), Value(1), Value(0), Value(10), Value(39), Value("Nota"), Value(),
+                            Value::array({Value(text)}),
+                            Value::array({Value(mode), Value(), wrap, insert, Value(), page_length})));
+  }
+  static std::string text_of(const Window& w) { return w.items().raw().items()[0].text(); }
+  static Value run(const Window& w) { return Q_POPUPWINDOW(w, std::nullopt); }
+
+  std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  void write_file(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+};
+
+TEST_F(MemoWindowTest, EditSavesWithCtrlWAndEscKeepsTheText) {
+  console.type("new ").key(key::CtrlW);
+  Window w = memo("E", "text");
+  EXPECT_EQ(run(w).logical(), true);
+  EXPECT_EQ(text_of(w), "new text");
+
+  console.type("lost ").key(key::Esc);
+  Window again = memo("E", "text");
+  EXPECT_EQ(run(again).logical(), false);
+  EXPECT_EQ(text_of(again), "text");
+
+  console.type("first").key(key::Esc);
+  Window fresh = memo("A", "old");
+  run(fresh);
+  EXPECT_EQ(text_of(fresh), "");
+}
+
+TEST_F(MemoWindowTest, ViewEndsWithFalseAndLeavesNoKey) {
+  for (int exit : {key::CtrlW, key::Esc}) {
+    console.key(key::Down).key(exit);
+    Window w = memo("V", "one\r\ntwo");
+    EXPECT_EQ(run(w).logical(), false);
+    EXPECT_EQ(xb::screen().next_key(), 0);
+    EXPECT_EQ(text_of(w), "one\r\ntwo");
+  }
+}
+
+TEST_F(MemoWindowTest, NulIsShownAsChr23AndStoredBack) {
+  console.key(key::End).key(kAltZ).key(kAltB).key(key::CtrlW);
+  Window w = memo("E", std::string("a\0b", 3));
+  EXPECT_EQ(run(w).logical(), true);
+  EXPECT_EQ(text_of(w), std::string("a\0b\0\x0F", 5));
+}
+
+TEST_F(MemoWindowTest, LinuxTextsAreStoredWithCrLf) {
+  console.key(key::CtrlPgDn).key(key::Enter).type("end").key(key::CtrlW);
+  Window w = memo("E", "one\r\ntwo \x8D\nsoft");
+  run(w);
+  EXPECT_EQ(text_of(w), "one\r\ntwo \x8D\nsoft\r\nend");
+}
+
+TEST_F(MemoWindowTest, StatusShowsPageLineColumnAndWrap) {
+  // F9 takes a copy of the title row while the window runs.
+  std::string title_row;
+  const auto with_snapshot = [&](Window w) {
+    Q_SETFUNCKEY(w, new_key(key::F9, "", xb::make_block([&](xb::Args) {
+                              title_row = row(2);
+                              return Value();
+                            })));
+    return w;
+  };
+  std::string text;
+  for (int i = 1; i <= 70; ++i) text += "line\r\n";
+  for (int i = 1; i < 67; ++i) console.key(key::Down);
+  console.key(key::Right).after(0.1).key(key::F9).key(key::Esc);
+  run(with_snapshot(memo("E", text)));
+  EXPECT_NE(title_row.find("Pag:2"), std::string::npos) << title_row;
+  EXPECT_NE(title_row.find("Lin:1"), std::string::npos) << title_row;
+  EXPECT_NE(title_row.find("Col:2"), std::string::npos) << title_row;
+  EXPECT_NE(title_row.find("Glis"), std::string::npos) << title_row;
+
+  // Without word wrap four blanks stand there; Ctrl-P shows "Glis".
+  console.after(0.1).key(key::F9).key(key::Esc);
+  run(with_snapshot(memo("E", "x", Value(false))));
+  EXPECT_EQ(title_row.find("Glis"), std::string::npos) << title_row;
+  EXPECT_NE(title_row.find("Col:1"), std::string::npos) << title_row;
+  console.after(0.1).key(kCtrlP).after(0.1).key(key::F9).key(key::Esc);
+  run(with_snapshot(memo("E", "x", Value(false))));
+  EXPECT_NE(title_row.find("Glis"), std::string::npos) << title_row;
+}
+
+TEST_F(MemoWindowTest, ClearAsksFirst) {
+  console.type("D").key(key::Enter);
+  Window w = memo("D", "text");
+  EXPECT_TRUE(run(w).is_nil());
+  EXPECT_EQ(text_of(w), "");
+  console.type("N").key(key::Enter);
+  Window kept = memo("D", "text");
+  run(kept);
+  EXPECT_EQ(text_of(kept), "text");
+}
+
+TEST_F(MemoWindowTest, BoxTableLooksUpBothWays) {
+  struct Case {
+    std::string code;
+    int character;
+  };
+  const Case cases[] = {{"  SS", 218}, {"SSSS", 197}, {"DSDS", 215}, {"S SD", 198}, {"S   ", 179}, {"   D", 205}};
+  for (const Case& c : cases) EXPECT_EQ(SCHAR(Value(c.code), Value()).num(), c.character) << c.code;
+  EXPECT_EQ(SCHAR(Value("S  D "), Value()).num(), 32);
+  EXPECT_EQ(SCHAR(Value("SD  "), Value()).num(), 190);
+  // A combination without an entry (single up, double down) is a blank.
+  EXPECT_EQ(SCHAR(Value("S D "), Value()).num(), 32);
+  EXPECT_EQ(SCHAR(Value(), Value(179)).text(), "S S ");
+  EXPECT_EQ(SCHAR(Value(), Value(205)).text(), " D D");
+  EXPECT_EQ(SCHAR(Value(), Value(65)).text(), "    ");
+  const std::string area = std::string("\xB3\x07", 2) + std::string("A\x07", 2);
+  EXPECT_EQ(SNEIGH({area}, 1, 1), "S");
+  EXPECT_EQ(SNEIGH({area}, 1, 2), " ");
+  EXPECT_EQ(SNEIGH({area}, 2, 3), " ");
+}
+
+TEST_F(MemoWindowTest, ArrowsDrawSingleLinesInOverwriteMode) {
+  // F2, then Right, Right, Down, Down on a blank area; then Left.
+  // One key at a time: the drawing follows an arrow when no other key is waiting.
+  for (int k : {key::F2, key::Right, key::Right, key::Down, key::Down, key::Left, key::CtrlW})
+    console.after(0.1).key(k);
+  Window w = memo("E", "\r\n\r\n\r\n");
+  run(w);
+  const std::string text = text_of(w);
+  EXPECT_EQ(text.substr(0, 3), "\xC4\xC4\xBF") << text;
+  EXPECT_EQ(text.substr(5, 3), std::string("  \xB3")) << text;
+  EXPECT_EQ(text.substr(10, 3), std::string("  \xD9")) << text;
+}
+
+TEST_F(MemoWindowTest, EditFileExpandsTabsAndKeepsAnUntouchedText) {
+  const std::string path = folder.file("notes.txt");
+  write_file(path, "a\tb\r\nsecond line\r\n");
+  console.key(key::CtrlW);
+  Q_EDITFILE({path}, Value("Note"), Value(), Value(), {""});
+  EXPECT_EQ(read_file(path), "a   b\r\nsecond line\r\n");
+
+  // Esc never writes; a missing file opens empty and a save creates it.
+  write_file(path, "keep");
+  console.type("x").key(key::Esc);
+  Q_EDITFILE({path}, Value("Note"), Value(), Value(), {""});
+  EXPECT_EQ(read_file(path), "keep");
+  const std::string created = folder.file("new.txt");
+  console.type("made").key(key::CtrlW);
+  Q_EDITFILE({created}, Value("Note"), Value(), Value(), {""});
+  EXPECT_EQ(read_file(created).substr(0, 4), "made");
+}
+
+TEST_F(MemoWindowTest, EditFileRefusesAFileItCannotRead) {
+  // A folder of that name exists but cannot be read as a text on either system.
+  const std::string path = folder.file("locked.txt");
+  std::filesystem::create_directory(path);
+  console.key(key::CtrlW).key(key::Esc);
+  Q_EDITFILE({path}, Value("Note"), Value(), Value(), {""});
+  // The error sounded and its wait took Ctrl-W; no editor read the Esc behind it.
+  EXPECT_FALSE(console.tones().empty());
+  EXPECT_EQ(xb::screen().inkey(std::nullopt), key::Esc);
+  EXPECT_TRUE(std::filesystem::is_directory(path));
+}
+
+}  // namespace
+}  // namespace qkit::testing
