@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "browse/browse_fixture.hpp"
+#include "runtime/os/platform.hpp"
 #include "runtime/runtime.hpp"
 #include "runtime/screen/screen.hpp"
 #include "ui/keys.hpp"
@@ -88,6 +89,23 @@ TEST_F(FilePickerTest, CtrlAndAltEnterChooseTheEntryWhateverItIs) {
   EXPECT_EQ(fileman(root() + "/*.dbf"), root() + "/SUB");
   console.key(key::Esc);
   EXPECT_EQ(fileman(root() + "/*.dbf"), "");
+}
+
+TEST_F(FilePickerTest, TheRunShowsTheLinuxHintAndTheWheelMovesTheCursor) {
+  std::string hint;
+  call("Q_SETGLOBALKEY", {new_key(key::F9, "", xb::make_block([&](xb::Args) {
+                                    hint = bottom_row();
+                                    return Value();
+                                  }))
+                              .value()});
+  console.key(key::F9).key(key::Esc);
+  EXPECT_EQ(fileman(root() + "/*.dbf"), "");
+  if (!xb::os::is_windows) {
+    EXPECT_NE(hint.find("Shift F1-ajutor, Alt Enter sau Enter-acceptare, ESC-revenire"), std::string::npos);
+  }
+  call("Q_MPRESENT", {Value(true)});
+  console.mouse(xb::MouseAction::WheelBackward, xb::MouseButton::None, 8, 4).after(1).key(key::AltEnter);
+  EXPECT_EQ(fileman(root() + "/*.dbf"), root() + "/SUB");
 }
 
 TEST_F(FilePickerTest, AtTheRootThereIsNoParentEntry) {
