@@ -14,6 +14,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "runtime/expr/function_table.hpp"
 #include "runtime/screen/keys.hpp"
@@ -164,6 +165,12 @@ void QF_DEHILITE(Window w, Value area, xb::Opt<int> row);
 void clear_list(const FileWindow& fw);
 /// Scrolls the list rows up (positive) or down (negative).
 void scroll_list(const FileWindow& fw, int rows);
+/// The help menu (Q_PMESSAGES) over the pages that are not NIL, opening on `row`, which
+/// then holds the row to open on next time.
+Value show_help_pages(const std::vector<Value>& pages, int& row);
+/// Without a mouse, the hint shown once and kept as the window's bottom row (slot 21), the
+/// row before put back, all in one display update; with a mouse, no hint.
+void keep_bottom_hint(Window& w, const std::string& hint);
 /// The bottom line after a redraw: the mouse buttons, or the saved hint row.
 void restore_bottom_line(const FileWindow& fw);
 /// The help pages of Shift-F1; `pair_form` gives the pages of a menu pair, with the bar's

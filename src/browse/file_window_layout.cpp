@@ -101,17 +101,6 @@ void lay_out_columns(const FileWindow& fw, int& total) {
   state.hidden_only() = !filter_row && any_filter;
 }
 
-/// The hint, shown once and kept as the window's bottom row, the row before put back.
-void keep_hint(Window& w, bool filter_row) {
-  if (Q_MPRESENT(Value())) {
-    w.bottom_line().raw() = Value();
-    return;
-  }
-  SavedBottomRow before;
-  Q_MESHLP(xb::OrEmpty<std::string>{hint_for(w, filter_row)}, std::nullopt);
-  w.bottom_line().raw() = Value(bottom_row_cells());
-}
-
 void layout_file_window(Window w) {
   const FileWindow fw(w);
   if (!w.bottom().get()) w.bottom() = scr().max_row() - kBottomMargin;
@@ -123,7 +112,7 @@ void layout_file_window(Window w) {
   if (state.filter_row()) rows -= kFilterRows;
   if (titled(w)) rows -= kTitleRows;
   state.rows() = rows;
-  keep_hint(w, state.filter_row());
+  keep_bottom_hint(w, hint_for(w, state.filter_row()));
 
   xb::Tables& tables = xb::rt().tables();
   FileCallerState caller = fw.caller();
@@ -308,16 +297,6 @@ struct FileHelpRows {
   int pair = 1;
 };
 
-Value show_help(const std::vector<Value>& pages, int& row) {
-  std::vector<Value> shown;
-  for (const Value& page : pages)
-    if (!page.is_nil()) shown.push_back(page);
-  xb::Cell cell = std::make_shared<Value>(row);
-  xb::call_function("Q_PMESSAGES", {Value::array(std::move(shown)), Value::reference(cell)});
-  if (cell->is_number()) row = static_cast<int>(cell->num());
-  return Value();
-}
-
 Value help_action() {
   return xb::make_block([](xb::Args) {
     if (const std::optional<Window> w = active_window()) file_window_help(*w, std::nullopt, false);
@@ -429,6 +408,30 @@ void QF_DEHILITE(Window w, Value area, xb::Opt<int> row) {
   fw.state().highlighted() = 0;
 }
 
+Value show_help_pages(const std::vector<Value>& pages, int& row) {
+  std::vector<Value> shown;
+  for (const Value& page : pages)
+    if (!page.is_nil()) shown.push_back(page);
+  xb::Cell cell = std::make_shared<Value>(row);
+  xb::call_function("Q_PMESSAGES", {Value::array(std::move(shown)), Value::reference(cell)});
+  if (cell->is_number()) row = static_cast<int>(cell->num());
+  return Value();
+}
+
+void keep_bottom_hint(Window& w, const std::string& hint) {
+  if (Q_MPRESENT(Value())) {
+    w.bottom_line().raw() = Value();
+    return;
+  }
+  scr().hold();
+  {
+    SavedBottomRow before;
+    Q_MESHLP(xb::OrEmpty<std::string>{hint}, std::nullopt);
+    w.bottom_line().raw() = Value(bottom_row_cells());
+  }
+  scr().release();
+}
+
 void restore_bottom_line(const FileWindow& fw) {
   const Value& zones = fw.w.mouse_zones().raw();
   if (Q_MPRESENT(Value()) && zones.is_array() && !zones.array_ptr()->items.empty()) {
@@ -442,10 +445,10 @@ void restore_bottom_line(const FileWindow& fw) {
 Value file_window_help(const Window& w, const std::optional<Window>& bar, bool pair_form) {
   const FileWindow fw(w);
   FileHelpRows& rows = xb::rt().state<FileHelpRows>();
-  if (!pair_form) return show_help({Q_HLPEXITKEYS(w), navigation_page(fw), Q_HLPFUNCKEYS(w)}, rows.window);
-  if (!bar) return show_help({Q_HLPEXITKEYS(std::nullopt), navigation_page(fw), Q_HLPFUNCKEYS(w)}, rows.pair);
-  return show_help({Q_HLPEXITKEYS(*bar), WINHLPMENU(*bar, Value(true)), navigation_page(fw), Q_HLPFUNCKEYS(w)},
-                   rows.pair);
+  if (!pair_form) return show_help_pages({Q_HLPEXITKEYS(w), navigation_page(fw), Q_HLPFUNCKEYS(w)}, rows.window);
+  if (!bar) return show_help_pages({Q_HLPEXITKEYS(std::nullopt), navigation_page(fw), Q_HLPFUNCKEYS(w)}, rows.pair);
+  return show_help_pages({Q_HLPEXITKEYS(*bar), WINHLPMENU(*bar, Value(true)), navigation_page(fw), Q_HLPFUNCKEYS(w)},
+                         rows.pair);
 }
 
 void current_column_f1(const FileWindow& fw) {
