@@ -149,6 +149,36 @@ TEST_F(CalculatorTest, AnEditorReceivesTheAccumulatorAsPlainText) {
   }
 }
 
+TEST_F(CalculatorTest, AFileWindowOnANumericColumnReceivesTheAccumulatorByTheColumnsPicture) {
+  struct Case {
+    Value shown;  ///< what the current column shows
+    std::string keys;
+    std::string typed;
+  };
+  const Case cases[] = {
+      {Value(7), "1234.5+\r\r", "^Y1,234.50"},
+      // A column of texts is no target: Enter is refused and Esc closes.
+      {Value("abc"), "\r\x1B", ""},
+  };
+  for (const Case& c : cases) {
+    Window browse = new_window("f", 2, 2, 10, 40);
+    const Value shown = c.shown;
+    const Value column =
+        Value::array({Value("Suma"), xb::make_block([shown](xb::Args) { return shown; }), Value("999,999.99")});
+    browse.items().raw() = Value::array({Value::array({Value("Cod"), Value(), Value("XXX")}), column});
+    browse.caller_state().raw() = Value::array({Value(), Value(2), Value(1), Value()});
+    std::string typed;
+    browse.run_hook().raw() = xb::make_block([&typed](xb::Args) {
+      Q_CALCULATOR(Value());
+      typed = typed_back();
+      return Value();
+    });
+    type("C" + c.keys);
+    Q_POPUPWINDOW(browse, std::nullopt);
+    EXPECT_EQ(typed, c.typed) << c.keys;
+  }
+}
+
 TEST_F(CalculatorTest, TheMouseKeypadAndReadingANumberFromTheScreen) {
   Q_MPRESENT(Value(true));
   xb::screen().write(22, 5, "total 1,234.5 lei", 0x07);
