@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/keyboard_and_blocks.hpp"
@@ -591,26 +592,29 @@ void type_into_target(const Value& acc) {
 // The move keys: each makes the run return so that the window can be moved.
 constexpr int kMoveKeys[] = {key::Left, key::Right, key::Up, key::Down, key::Home, key::End, key::PgUp, key::PgDn};
 
-/// Moves the window by a move key; false for any other key or a move past the edge.
-bool move_by(Window& w, int code) {
-  int top = top_of(w);
-  int left = left_of(w);
-  const int before_top = top, before_left = left;
+/// The place a move key takes the window to, none for another key or a step past the edge.
+std::optional<std::pair<int, int>> moved_place(const Window& w, int code) {
+  const int top = top_of(w);
+  const int left = left_of(w);
   switch (code) {
-    case key::Up: top = top > 0 ? top - 1 : top; break;
-    case key::Down: top = top < lowest_top() ? top + 1 : top; break;
-    case key::Left: left = left > 0 ? left - 1 : left; break;
-    case key::Right: left = left < rightmost_left() ? left + 1 : left; break;
-    case key::Home: top = left = 0; break;
-    case key::End: top = lowest_top(), left = rightmost_left(); break;
-    case key::PgUp: top = 0; break;
-    case key::PgDn: top = lowest_top(); break;
-    default: return false;
+    case key::Up: return top > 0 ? std::optional(std::pair(top - 1, left)) : std::nullopt;
+    case key::Down: return top < lowest_top() ? std::optional(std::pair(top + 1, left)) : std::nullopt;
+    case key::Left: return left > 0 ? std::optional(std::pair(top, left - 1)) : std::nullopt;
+    case key::Right: return left < rightmost_left() ? std::optional(std::pair(top, left + 1)) : std::nullopt;
+    case key::Home: return std::pair(0, 0);
+    case key::End: return std::pair(lowest_top(), rightmost_left());
+    case key::PgUp: return std::pair(0, left);
+    case key::PgDn: return std::pair(lowest_top(), left);
+    default: return std::nullopt;
   }
-  const bool jump = code == key::Home || code == key::End || code == key::PgUp || code == key::PgDn;
-  if (!jump && top == before_top && left == before_left) return false;
-  w.top() = top;
-  w.left() = left;
+}
+
+/// Moves the window by a move key; false when it does not move.
+bool move_by(Window& w, int code) {
+  const std::optional<std::pair<int, int>> place = moved_place(w, code);
+  if (!place) return false;
+  w.top() = place->first;
+  w.left() = place->second;
   return true;
 }
 
