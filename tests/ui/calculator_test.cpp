@@ -230,6 +230,16 @@ TEST_F(CalculatorTest, MoveKeysStopAtTheEdgesAndThePlaceIsKeptForTheNextCall) {
   EXPECT_EQ(display(snapshots[1], 1, 1), "           20.000000 ");
 }
 
+TEST_F(CalculatorTest, ShiftF1OffersTheKeysAndTheMovesAmongTheHelpPages) {
+  console.keys({key::ShiftF1, kSnapshotKey, key::Esc, key::Esc});
+  Q_CALCULATOR(Value());
+  ASSERT_EQ(snapshots.size(), 1u);
+  std::string screen;
+  for (const std::string& r : snapshots[0]) screen += r + "\n";
+  EXPECT_NE(screen.find("Taste de operare ale calculatorului"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Taste pentru mutarea calculatorului"), std::string::npos) << screen;
+}
+
 TEST_F(CalculatorTest, ACallWhileOpenIsRefused) {
   Q_SETGLOBALKEY(new_key(key::F2, "", xb::make_block([](xb::Args) { return Q_CALCULATOR(Value(5)); })));
   type("3", {key::F2, '+', key::Enter, key::Esc});
