@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/os/platform.hpp"
+
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -126,6 +128,7 @@ TEST_F(TextViewTest, ALongLineIsCutAtTheMaximumWidthAndEndFindsItsEnd) {
 }
 
 TEST_F(TextViewTest, AChangedFileIsOpenedAgainFromItsFirstLine) {
+  if (xb::os::is_windows) GTEST_SKIP() << "Windows lets nobody replace a file that the viewer holds open";
   folder.write("jurnal.txt", numbered_lines(50));
   const std::filesystem::path path = folder.path() / "jurnal.txt";
   on_look = [&] {

@@ -1,3 +1,4 @@
+// The expected paths here are written with "/": these tests run on Linux.
 #include "base/workstation_runner.hpp"
 
 #include <gtest/gtest.h>
