@@ -53,7 +53,7 @@ ColourRole status_role(const GetCargo& cargo) {
 
 void recolour(xb::InputField& field) {
   const std::string colour = role_colours(role_number(status_role(cargo_of(field))));
-  if (!colour.empty()) field.set_colour_spec(colour + "," + colour);
+  if (!colour.empty()) field.set_colours(colour + "," + colour);
 }
 
 /// The field of the value, or a fatal misuse for something else.

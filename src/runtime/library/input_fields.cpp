@@ -8,11 +8,11 @@
 namespace xb {
 
 Value GETNEW(Opt<int> row, Opt<int> col, Opt<BlockPtr> block, Opt<std::string> name, Opt<std::string> picture,
-             Opt<std::string> colour_spec) {
+             Opt<std::string> colours) {
   Value variable = block ? Value(*block) : Value();
   auto field =
       std::make_shared<InputField>(row.value_or(screen().row()), col.value_or(screen().col()), std::move(variable),
-                                   name.value_or(""), picture.value_or(""), colour_spec.value_or(""));
+                                   name.value_or(""), picture.value_or(""), colours.value_or(""));
   return Value(ObjectPtr(std::move(field)));
 }
 

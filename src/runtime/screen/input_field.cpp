@@ -58,14 +58,14 @@ std::string date_format_of(const Picture& picture) {
 
 }  // namespace
 
-InputField::InputField(int row, int col, Value block, std::string name, std::string picture, std::string colour_spec)
+InputField::InputField(int row, int col, Value block, std::string name, std::string picture, std::string colours)
     : row_(row),
       col_(col),
       block_(std::move(block)),
       name_(std::move(name)),
       picture_text_(std::move(picture)),
       picture_(Picture::parse(picture_text_)),
-      colour_spec_(std::move(colour_spec)) {}
+      colours_(std::move(colours)) {}
 
 // --- The variable.
 
@@ -459,10 +459,10 @@ int InputField::width() const {
 
 Attribute InputField::colour(bool selected) const {
   // "unselected,selected"; an entry left out takes the screen's colour of that use.
-  const std::size_t comma = colour_spec_.find(',');
-  const std::string_view spec(colour_spec_);
+  const std::size_t comma = colours_.find(',');
+  const std::string_view list(colours_);
   const std::string_view entry =
-      selected ? (comma == std::string::npos ? std::string_view() : spec.substr(comma + 1)) : spec.substr(0, comma);
+      selected ? (comma == std::string::npos ? std::string_view() : list.substr(comma + 1)) : list.substr(0, comma);
   if (auto parsed = parse_colour(trim(entry))) return *parsed;
   return screen().colour(selected ? ColourIndex::Enhanced : ColourIndex::Unselected);
 }
@@ -557,7 +557,7 @@ Value InputField::get(std::string_view name) {
     case Member::Changed: return changed_;
     case Member::Clear: return clear_;
     case Member::Col: return col_;
-    case Member::ColorSpec: return colour_spec_;
+    case Member::ColorSpec: return colours_;
     case Member::DecPos: {
       const std::size_t point = is_number() ? mask_.find(kPoint) : std::string::npos;
       return point == std::string::npos ? Value() : Value(static_cast<int>(point) + 1);
@@ -601,7 +601,7 @@ void InputField::set(std::string_view name, Value value) {
     case Member::Clear: clear_ = v.is_logical() && v.logical(); return;
     case Member::Col: col_ = number_or(v, col_); return;
     case Member::ColorSpec:
-      if (v.is_text()) colour_spec_ = v.text();
+      if (v.is_text()) colours_ = v.text();
       return;
     case Member::ExitState: exit_state_ = v; return;
     case Member::Name:
@@ -657,7 +657,7 @@ Value InputField::call(std::string_view method, Args args) {
     return self;
   }
   if (method == "COLORDISP") {
-    if (!args.empty() && args[0].deref().is_text()) colour_spec_ = args[0].deref().text();
+    if (!args.empty() && args[0].deref().is_text()) colours_ = args[0].deref().text();
     return simple(&InputField::display);
   }
   static constexpr std::pair<std::string_view, void (InputField::*)()> kSteps[] = {

@@ -3,7 +3,7 @@
 // The field reads and writes its variable through a block ({|x| IIF(x == NIL, var, var := x)}).
 // While it has the focus it edits a buffer: the value written through the edit template, one
 // character a template place, the literals between them standing still. The template is the
-// picture's own, or one made from the value: "XXX..." for a text, 9s with the point for a
+// picture's own, or one made from the value: a row of X for a text, 9s with the point for a
 // number, the date format with 9s for a date, "L" for a logical. The caret stands only on
 // places; when typing moves it past the last place the field has "typed out", which tells a
 // reader to go on to the next field. Leaving the field (assign) reads the value back from the
@@ -27,7 +27,7 @@ namespace xb {
 
 class InputField : public ObjectData, public std::enable_shared_from_this<InputField> {
  public:
-  InputField(int row, int col, Value block, std::string name, std::string picture, std::string colour_spec);
+  InputField(int row, int col, Value block, std::string name, std::string picture, std::string colours);
 
   std::string class_name() const override { return "GET"; }
   Value get(std::string_view member) override;
@@ -105,8 +105,8 @@ class InputField : public ObjectData, public std::enable_shared_from_this<InputF
   const Value& post_block() const { return post_block_; }
   void set_pre_block(Value block) { pre_block_ = std::move(block); }
   void set_post_block(Value block) { post_block_ = std::move(block); }
-  const std::string& colour_spec() const { return colour_spec_; }
-  void set_colour_spec(std::string spec) { colour_spec_ = std::move(spec); }
+  const std::string& colours() const { return colours_; }
+  void set_colours(std::string list) { colours_ = std::move(list); }
   /// The columns the field takes on the screen.
   int width() const;
 
@@ -139,7 +139,7 @@ class InputField : public ObjectData, public std::enable_shared_from_this<InputF
   std::string name_;
   std::string picture_text_;
   Picture picture_;
-  std::string colour_spec_;
+  std::string colours_;
   Value cargo_;
   Value pre_block_;
   Value post_block_;
