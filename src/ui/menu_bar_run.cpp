@@ -378,7 +378,12 @@ class BarRun {
       return Next::ReadKey;
     }
     if (is_click(code) && under && has_pulldown(*under) && !click_toggled_) {
-      click_to(*under);
+      // The item's entry block, if any, runs before its pulldown opens.
+      if (*under != item_) {
+        move_to(*under);
+      } else {
+        sub_ = 0;
+      }
       if (polling_ && !pending_) {
         click_toggled_ = true;
         return again(code);

@@ -332,6 +332,44 @@ TEST_F(FileWindowTest, DraggingBelowTheListScrollsItAndARightClickOpensTheMenu) 
   EXPECT_EQ(menus, 1);
 }
 
+TEST_F(FileWindowTest, AClickOnAFilterCellLandsOnItsColumnPastHiddenAndLockedOnes) {
+  call("Q_MPRESENT", {Value(true)});
+  open_numbered_goods(5);
+  const Value f = prefix_filter();
+  // Columns: hidden, code, locked, name.
+  Window w = file_window(kTop, kLeft, kBottom,
+                         {field_column("Ascunsa", "NAME", f, Value(), "N"), field_column("Cod   ", "CODE", f, Value(1)),
+                          field_column("Fix", "CODE", f, Value(), "L"), field_column("Denumire  ", "NAME", f)});
+  const List<FColumn> columns(w.items().raw().array_ptr());
+  int f1_calls = 0;
+  columns[2].f1_block().raw() = make_block([&f1_calls](xb::Args) {
+    ++f1_calls;
+    return Value();
+  });
+  const auto cell = [&](std::size_t column) { return kLeft + columns[column].offset().get() + 2; };
+  constexpr int kFilterRow = kBottom - 1;
+  call("Q_CREATEWINDOW", {w.value()});
+  const int name_cell = cell(4);
+  const int code_cell = cell(2);
+  call("Q_DESTROYWINDOW", {w.value()});
+  // A click on the name's cell, then "n" typed there; a right click on the code's cell makes
+  // it current and runs its F1; one more on the same cell runs F1 again.
+  console.click(kFilterRow, name_cell).after(1).type("n").after(1);
+  console.mouse(xb::MouseAction::Press, xb::MouseButton::Right, kFilterRow, code_cell)
+      .mouse(xb::MouseAction::Release, xb::MouseButton::Right, kFilterRow, code_cell)
+      .after(1)
+      .mouse(xb::MouseAction::Press, xb::MouseButton::Right, kFilterRow, code_cell)
+      .mouse(xb::MouseAction::Release, xb::MouseButton::Right, kFilterRow, code_cell)
+      .after(1)
+      .key(key::Enter);
+  const Value state = area_state(2);
+  w.caller_state().raw() = state;
+  run(w);
+  EXPECT_EQ(columns[4].filter_text().get(), "N");
+  EXPECT_EQ(FileCallerState(state.array_ptr()).column().get(), 2);
+  EXPECT_EQ(f1_calls, 2);
+}
+
 TEST_F(FileWindowTest, TheHelpAndF1ButtonsOpenTheirPages) {
   call("Q_MPRESENT", {Value(true)});
   open_numbered_goods(3);
