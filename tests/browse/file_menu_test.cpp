@@ -115,6 +115,29 @@ TEST_F(FileMenuTest, KeysTheBarDoesNotTakeGoToTheListAndEnterRunsTheCurrentComma
             std::string::npos);
 }
 
+TEST_F(FileMenuTest, TheBarOfAFileWindowHandsBackTheKeysItDoesNotTake) {
+  open_numbered_goods(5);
+  Window file = goods_window();
+  Window bar = goods_bar(file);
+  call("Q_CREATEWINDOW", {bar.value()});
+  call("Q_CREATEWINDOW", {file.value()});
+  for (int code : {key::Down, key::Home, key::End, key::PgDn, static_cast<int>('a')}) {
+    console.key(code);
+    call("Q_ACTWINDOW", {bar.value()});
+    EXPECT_TRUE(call("RUNMENUBAR", {bar.value(), file.value()}).is_nil()) << code;
+    EXPECT_EQ(bar.last_key().get(), code);
+    call("Q_DEACTWINDOW");
+  }
+  // Right and Left it takes: they move along the bar, and Esc ends it with false.
+  console.keys({key::Right, key::Right, key::Esc});
+  call("Q_ACTWINDOW", {bar.value()});
+  EXPECT_FALSE(call("RUNMENUBAR", {bar.value(), file.value()}).logical());
+  EXPECT_EQ(bar_state.array_ptr()->items[0].num(), 3);
+  call("Q_DEACTWINDOW");
+  call("Q_DESTROYWINDOW", {file.value()});
+  call("Q_DESTROYWINDOW", {bar.value()});
+}
+
 TEST_F(FileMenuTest, KeysTypedQuicklyAfterAHandedKeyAreKept) {
   open_numbered_goods(30);
   // Already in the keyboard buffer, as a terminal delivers keys typed in one go.
