@@ -196,10 +196,12 @@ class BarRun {
     show_hint();
   }
 
+  /// The hint of the current item; with a mouse the bottom line keeps its buttons, as at
+  /// the window's activation.
   void show_hint() {
+    if (Q_MPRESENT(Value())) return;
     const std::string enter = has_pulldown(item_) ? "ENTER-meniu, " : "ENTER-acceptare, ";
     if (file_mode()) {
-      if (Q_MPRESENT(Value())) return;
       const bool filters = flag_part(file_->kind_data().raw(), kFilterRowPart);
       Q_MESHLP({"Shift F1-ajutor, " + std::string(filters ? "F1-ajutor filtru, " : "") + enter + "ESC-revenire"},
                std::nullopt);
