@@ -364,8 +364,15 @@ class BarRun {
   // --- The dispatch of one key, first match wins.
 
   Next dispatch(int code) {
-    const bool mouse = xb::key::is_mouse(code);
     const std::optional<int> under = item_under_mouse(bar_);
+    if (const std::optional<Next> next = bottom_button(code)) return *next;
+    if (const std::optional<Next> next = movement(code, under)) return *next;
+    if (const std::optional<Next> next = choice(code, under)) return *next;
+    return other_key(code);
+  }
+
+  /// A click on the bottom line's Esc, Fx or Help button.
+  std::optional<Next> bottom_button(int code) {
     switch (clicked_zone(bar_, code)) {
       case Clicked::EscButton:
         stopped_at_once_ = true;
@@ -373,8 +380,12 @@ class BarRun {
         return Next::Stop;
       case Clicked::FxButton: Q_FX(bar_); return Next::ReadKey;
       case Clicked::HelpButton: Q_HLPMENU(std::nullopt); return Next::ReadKey;
-      default: break;
+      default: return std::nullopt;
     }
+  }
+
+  /// The mouse onto an item, a click on an item with a pulldown, Left and Right.
+  std::optional<Next> movement(int code, std::optional<int> under) {
     if (code == key::MouseMove && under) {
       move_to(*under);
       return Next::ReadKey;
@@ -398,29 +409,42 @@ class BarRun {
       if (count > 0) move_to((item_ - 1 + (code == key::Right ? 1 : count - 1)) % count + 1);
       return Next::ReadKey;
     }
-    const bool on_item = under.has_value() || mouse_chose_;
-    if (polling_ && entry_done_ && !pending_) {
+    return std::nullopt;
+  }
+
+  /// Once the current item's entry block has run: a pulldown opened in the polling mode, an
+  /// item's action, or an exit key that ends the bar.
+  std::optional<Next> choice(int code, std::optional<int> under) {
+    if (!entry_done_) return std::nullopt;
+    const bool mouse = xb::key::is_mouse(code);
+    if (polling_ && !pending_) {
       const bool enter_on_menu = code == key::Enter && has_pulldown(item_);
       const bool click_on_menu = is_click(code) && under && has_pulldown(*under);
       if (enter_on_menu || click_on_menu) return open_polled(code);
     }
-    if (entry_done_) {
-      const bool enter_acts = code == key::Enter && !is_exit_key(bar_, key::Enter);
-      const bool click_acts = is_click(code) && on_item && (!is_exit_key(bar_, code) || Q_INMULTIWINDOWL(bar_.value()));
-      if (enter_acts || click_acts) return run_action(code, under);
-      if (is_exit_key(bar_, code) && (!mouse || mouse_chose_)) {
-        if (!has_pulldown(item_) || !pending_) result_ = exit_key_result(bar_, code);
-        return Next::Stop;
-      }
-      if (is_exit_key(bar_, code) && mouse && (under || Q_MMWIN(Value(), bar_) > 0)) {
-        bar_.mouse_mark() = std::string(kMouseChoice);
-        if (under) {
-          click_to(*under);
-          if (!(pending_ && has_pulldown(item_))) result_ = exit_key_result(bar_, code);
-        }
-        return Next::Stop;
-      }
+    const bool on_item = under.has_value() || mouse_chose_;
+    const bool enter_acts = code == key::Enter && !is_exit_key(bar_, key::Enter);
+    const bool click_acts = is_click(code) && on_item && (!is_exit_key(bar_, code) || Q_INMULTIWINDOWL(bar_.value()));
+    if (enter_acts || click_acts) return run_action(code, under);
+    if (!is_exit_key(bar_, code)) return std::nullopt;
+    if (!mouse || mouse_chose_) {
+      if (!has_pulldown(item_) || !pending_) result_ = exit_key_result(bar_, code);
+      return Next::Stop;
     }
+    if (under || Q_MMWIN(Value(), bar_) > 0) {
+      bar_.mouse_mark() = std::string(kMouseChoice);
+      if (under) {
+        click_to(*under);
+        if (!(pending_ && has_pulldown(item_))) result_ = exit_key_result(bar_, code);
+      }
+      return Next::Stop;
+    }
+    return std::nullopt;
+  }
+
+  /// Home and End, the entry block still to run, the time-out, a key handed back to the file
+  /// window, the mouse moving, and the refusal of anything else.
+  Next other_key(int code) {
     if ((code == key::Home || code == key::End) && !file_mode()) {
       move_to(code == key::Home ? 1 : static_cast<int>(items_.size()));
       return Next::ReadKey;
@@ -436,7 +460,7 @@ class BarRun {
       return Next::ReadKey;
     }
     if (file_mode()) {
-      if (mouse) bar_.mouse_mark() = std::string(kMouseChoice);
+      if (xb::key::is_mouse(code)) bar_.mouse_mark() = std::string(kMouseChoice);
       result_ = Value();
       return Next::Stop;
     }
