@@ -476,7 +476,7 @@ class BarRun {
   Next run_action(int code, std::optional<int> under) {
     if (xb::key::is_mouse(code) && !mouse_chose_ && under) click_to(*under);
     write_state();
-    const Value action = item(item_).action().raw();
+    const Value action = valid(item_) ? item(item_).action().raw() : Value();
     result_ = action.is_block() ? xb::eval_block(action) : Value();
     read_state();
     return result_.is_logical() && !result_.logical() ? Next::Stop : Next::ReadKey;

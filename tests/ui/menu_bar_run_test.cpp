@@ -162,6 +162,11 @@ TEST_F(MenuBarRunTest, AFollowingPulldownGivesWayToAClickOnAnotherItem) {
   EXPECT_EQ(refusals(), 0);
 }
 
+TEST_F(MenuBarRunTest, ABarWithoutItemsTakesKeysUntilEsc) {
+  console.keys({key::Enter, key::Right, key::Home, key::Esc});
+  EXPECT_EQ(outcome(popup(bar({}, Value(0), false).value())), ".F.");
+}
+
 TEST_F(MenuBarRunTest, TheBarIsThePrivateParentOfTheActions) {
   Value seen;
   Window w = bar({bcmd("Unu", xb::make_block([&seen](xb::Args) {
