@@ -8,6 +8,10 @@ source "$(dirname "$0")/updater_common.bash"
 require "$linux_program" "$make_samples"
 command -v strace >/dev/null || { echo "strace is missing"; exit 1; }
 enter_samples
+# The program and its runtime library copied aside: a build meanwhile cannot touch them.
+mkdir program
+cp "$linux_program" "$(dirname "$linux_program")/librvrt.so" program/
+linux_program=$PWD/program/$(basename "$linux_program")
 mkdir pristine
 mv FIRMA1 pristine/
 
