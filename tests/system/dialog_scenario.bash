@@ -15,6 +15,7 @@ play_dialogs() {
 
   wait_for "<< FIRMA1 >>"
   wait_for "Executati update-ul ?"
+  sleep 1 # a console that has just started may still be setting up its terminal
   keys Enter
   wait_for "<< FIRMA2 >>"
   keys Right Enter

@@ -20,6 +20,8 @@ report=$folder/report.txt
 # opening: it must be gone first, and nothing here may start it again before the display.
 wineserver --wait
 timeout 120 xvfb-run -a -s "-screen 0 1600x1200x24" wineconsole "$probe" "Z:${report//\//\\}" >/dev/null 2>&1 || true
+# Nor may this display's Wine stay behind for the tests after this one.
+wineserver --wait
 [ -f "$report" ] || { echo "the probe wrote no report"; exit 1; }
 cat "$report"
 
