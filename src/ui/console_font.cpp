@@ -1,6 +1,8 @@
 #include "ui/console_font.hpp"
 
-#include <vector>
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace qkit {
 
@@ -21,7 +23,10 @@ const xb::Value* slot(const xb::Value& list, std::size_t at) {
 
 int number_in(const xb::Value& list, std::size_t at) {
   const xb::Value* v = slot(list, at);
-  return v && v->is_number() ? static_cast<int>(v->num()) : 0;
+  if (!v || !v->is_number() || std::isnan(v->num())) return 0;
+  // Kept within an int, so that any number a script gives converts.
+  constexpr double lowest = std::numeric_limits<int>::min(), highest = std::numeric_limits<int>::max();
+  return static_cast<int>(std::clamp(v->num(), lowest, highest));
 }
 
 }  // namespace

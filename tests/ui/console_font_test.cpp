@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 namespace qkit {
@@ -38,6 +39,7 @@ TEST(ConsoleFontTest, AFaceNameKeepsThirtyOneCharactersForItsEndUnit) {
 TEST(ConsoleFontTest, MissingOrWrongPartsCountAsEmpty) {
   EXPECT_FALSE(font_of_description(Value("Consolas")));
   EXPECT_FALSE(font_of_description(Value()));
+  EXPECT_EQ(font_of_description(Value::array({Value(1e30)}))->index, std::numeric_limits<int>::max());
   const auto font = font_of_description(Value::array({Value("x"), Value(12), Value(2)}));
   ASSERT_TRUE(font);
   EXPECT_EQ(font->index, 0);

@@ -250,6 +250,10 @@ bool Win32Console::set_clipboard_text(std::string_view bytes) {
   HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, (bytes.size() + 1) * sizeof(wchar_t));
   if (!data) return false;
   auto* text = static_cast<wchar_t*>(GlobalLock(data));
+  if (!text) {
+    GlobalFree(data);
+    return false;
+  }
   for (std::size_t i = 0; i < bytes.size(); ++i) text[i] = character_of_byte(static_cast<std::uint8_t>(bytes[i]));
   text[bytes.size()] = L'\0';
   GlobalUnlock(data);
