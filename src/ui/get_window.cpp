@@ -31,8 +31,10 @@ struct Button {
   std::string_view id;
   std::string_view label;
 };
-constexpr Button kButtons[] = {{"?", "Help"}, {"h", "F1"}, {"f", "Fx"},    {"A", "|<"}, {"u", "<"},
-                               {"d", ">"},    {"Z", ">|"}, {"S", "Enter"}, {"x", "Esc"}};
+constexpr std::string_view kPasteZone = "P";
+constexpr Button kButtons[] = {{"?", "Help"},  {"h", "F1"}, {"f", "Fx"}, {"A", "|<"},
+                               {"u", "<"},     {"d", ">"},  {"Z", ">|"}, {kPasteZone, "Lipire"},
+                               {"S", "Enter"}, {"x", "Esc"}};
 
 xb::Screen& scr() { return xb::screen(); }
 
@@ -65,6 +67,8 @@ xb::InputFieldPtr field_or_active(const Value& given) {
 int form_size(const Window& w) { return static_cast<int>(form_of(w).size()); }
 
 }  // namespace
+
+bool paste_offered() { return scr().console().has_clipboard(); }
 
 ReadState& read_state() { return xb::rt().state<ReadState>(); }
 
@@ -178,6 +182,7 @@ void CREATE2GETS(Window w) {
     std::vector<Value> buttons;
     for (const Button& b : kButtons) {
       if (b.id == zone_id::Escape && w.has_type(type_letter::NoCloseBox)) continue;
+      if (b.id == kPasteZone && !paste_offered()) continue;
       buttons.push_back(Value::array({Value(b.id), Value(b.label)}));
     }
     w.mouse_zones().raw() =

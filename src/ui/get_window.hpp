@@ -77,6 +77,9 @@ void paint_say_item(const Window& w, const SayItem& say);
 /// The cursor shape of the INSERT setting.
 void SHOWSCOREBOARD();
 bool insert_on();
+/// Whether forms offer paste: where the console reaches the system's clipboard (the
+/// Windows console); the Linux terminal has none, so its forms have no paste.
+bool paste_offered();
 bool exit_on();
 
 xb::ArrayPtr Q_NEWGETWINDOW(xb::Opt<std::string> type, Value top, Value left, Value bottom, Value right, Value title,

@@ -45,7 +45,9 @@ inline constexpr int CtrlB = 514;
 inline constexpr int CtrlX = 536;
 }  // namespace key
 
-/// The editor's text clipboard: one per runtime, shared by every editor.
+/// The editor's text clipboard: one per runtime, shared by every editor. Where the console
+/// reaches the system's clipboard (Windows), copies go there as well and pastes come from
+/// there, so that text passes to and from other programs.
 struct EditorClipboard {
   std::string text;  ///< lines joined by CR LF
 };
