@@ -217,5 +217,29 @@ TEST_F(ReadTest, GetactiveAndTheValidatorsWorkOnTheFieldBeingRead) {
   EXPECT_EQ(cargo_of(*first).error_text().raw().text(), "Lipseste denumirea !  ESC - abandon");
 }
 
+TEST_F(ReadTest, ANestedReadInAValidBlockLeavesTheOuterReadAsItWas) {
+  auto first = add_field(0, 0, Value("  "));
+  add_field(1, 0, xb::Value::number(0, 3, 0));
+  // The first field's VALID asks for a number in a form of its own; nothing is changed there.
+  Value asked;
+  xb::InputField* outer = first.get();
+  first->set_post_block(xb::make_block([&asked, outer](xb::Args) {
+    xb::Cell cell;
+    const bool accepted = xb::call_function("Q_GETPARAM", {reference(cell, Value::number(7, 3, 0))}).logical();
+    asked = *cell;
+    EXPECT_EQ(xb::input_field_of(GETACTIVE(Value())).get(), outer) << "the outer field is active again";
+    return Value(accepted);
+  }));
+  console.type("ab").key(key::Enter);  // the first field, left with Enter
+  console.key(key::Enter);             // the inner form, accepted as it is
+  console.key(key::Enter);             // the second field, untouched, ends the outer READ
+  EXPECT_TRUE(read().logical());
+  EXPECT_EQ(asked.num(), 7);
+  EXPECT_EQ(value(1).text(), "ab");
+  EXPECT_EQ(value(2).num(), 0);
+  EXPECT_TRUE(UPDATED()) << "the inner READ changed nothing, but the outer one did";
+  EXPECT_FALSE(xb::input_field_of(GETACTIVE(Value()))) << "no field is active after the READ";
+}
+
 }  // namespace
 }  // namespace qkit::testing
