@@ -58,6 +58,8 @@ constexpr std::string_view kHint = "Shift F1-ajutor, Enter-terminare, ESC-abando
 constexpr std::string_view kHelpTitle = "Taste de navigare";
 constexpr std::string_view kHelpPalette = "HELP";
 constexpr std::string_view kTextZone = "T";
+/// The bottom-line button of the operations popup.
+constexpr std::string_view kOperationsZone = "m";
 
 // Redraw modes.
 constexpr std::string_view kRedrawAll = "1";
@@ -657,6 +659,10 @@ bool Run::dispatch(int code) {
     case key::Right: return right();
     case key::CtrlLeft: return ctrl_left();
     case key::CtrlRight: return ctrl_right();
+    case key::CtrlQ:
+      // A text not found is said on the bottom line, not refused.
+      SEARCH_TEXT(view_.window());
+      return true;
     default: return false;
   }
 }
@@ -825,6 +831,8 @@ Value RUNFVIEW(Window w) {
       Q_FX(w);
     } else if (clicked(w, code, zone_id::Help)) {
       FVIEWHELP();
+    } else if (code == key::RightDown || clicked(w, code, kOperationsZone)) {
+      text_view_popup();
     } else if (code == kCtrlL) {
       run.reload();
     } else if (code == key::MouseMove) {
@@ -1017,6 +1025,7 @@ void register_text_view(xb::FunctionTable& table) {
   table.add<ASSIGN_ALINE>("ASSIGN_ALINE");
   table.add<SCROLL_DWN>("SCROLL_DWN");
   table.add<SCROLL_UP>("SCROLL_UP");
+  table.add<SEARCH_TEXT>("SEARCH_TEXT");
   table.add<FVIEWHELP>("FVIEWHELP");
   table.add<GETDATETIME>("GETDATETIME");
   table.add<INIT_RC>("INIT_RC");
