@@ -163,6 +163,34 @@ TEST_F(MemoWindowTest, ArrowsDrawSingleLinesInOverwriteMode) {
   EXPECT_EQ(text.substr(10, 3), std::string("  \xD9")) << text;
 }
 
+TEST_F(MemoWindowTest, DrawingAcrossLinesJoinsThem) {
+  struct Case {
+    std::string line;       ///< each of three lines; the drawing runs on the middle one
+    std::vector<int> keys;  ///< after Down to the middle line
+    std::string drawn;      ///< the middle line afterwards
+  };
+  const std::string single_and_double = "\xB3 \xB3 \xBA ";
+  const Case cases[] = {
+      // Single lines: a T-piece at the start, crossings over a single and a double line.
+      {single_and_double,
+       {key::F2, key::Right, key::Right, key::Right, key::Right, key::Right},
+       "\xC3\xC4\xC5\xC4\xD7"},
+      // Double from a single vertical line.
+      {"\xB3  ", {key::F3, key::Right}, "\xC6"},
+  };
+  for (const Case& c : cases) {
+    console.after(0.1).key(key::Down);
+    for (int k : c.keys) console.after(0.1).key(k);
+    console.after(0.1).key(key::CtrlW);
+    Window w = memo("E", c.line + "\r\n" + c.line + "\r\n" + c.line + "\r\n");
+    run(w);
+    const std::string text = text_of(w);
+    const std::size_t middle = c.line.size() + 2;
+    EXPECT_EQ(text.substr(middle, c.drawn.size()), c.drawn) << text;
+    EXPECT_EQ(text.substr(0, c.line.size()), c.line) << "the other lines stay";
+  }
+}
+
 TEST_F(MemoWindowTest, EditFileExpandsTabsAndKeepsAnUntouchedText) {
   const std::string path = folder.file("notes.txt");
   write_file(path, "a\tb\r\nsecond line\r\n");
