@@ -130,8 +130,9 @@ bool OP_XPARAM(xb::TextOrEmpty operation, xb::TextOrEmpty sub_memo, Value title)
     if (!Q_USEALIAS(Value(kStateAlias), state, {}, std::nullopt)) throw xb::Break{};
     tables.select(*descriptor_number(kStateAlias));
     if (!access_granted({Value(*operation), Value(*sub_memo)})) throw xb::Break{};
-    if (*operation == kView) XPARAM_VIEW(sub_memo, title);
-    if (*operation == kEdit) XPARAM_EDIT(sub_memo, title);
+    // By name, so that the working variables live in a frame of their own.
+    if (*operation == kView) xb::call_function("XPARAM_VIEW", {Value(*sub_memo), title});
+    if (*operation == kEdit) xb::call_function("XPARAM_EDIT", {Value(*sub_memo), title});
   } catch (const xb::Break&) {
   }
   Q_CLOSEALIAS(Value(kStateAlias), state);

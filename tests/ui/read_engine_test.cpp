@@ -241,5 +241,34 @@ TEST_F(ReadTest, ANestedReadInAValidBlockLeavesTheOuterReadAsItWas) {
   EXPECT_FALSE(xb::input_field_of(GETACTIVE(Value()))) << "no field is active after the READ";
 }
 
+TEST_F(ReadTest, TheBottomLineButtonsEndOrAbandonTheRead) {
+  Q_MPRESENT(Value(true));
+  add_field(0, 0, Value("    "));
+  // A key that clicks the button with the id given, wherever the form put it.
+  std::string wanted;
+  Q_SETGLOBALKEY(new_key(key::F11, "", xb::make_block([this, &wanted](xb::Args) {
+                           const Value& zones = window->mouse_zones().raw();
+                           for (const Value& zone : zones.items()) {
+                             const MouseZone z(zone.array_ptr());
+                             if (z.id().get().is_text() && z.id().get().text() == wanted)
+                               console.after(0.1).click(z.top(), z.left() + 1).after(1);
+                           }
+                           return Value();
+                         })));
+  struct Case {
+    std::string button;
+    bool result;
+    std::string first;
+  };
+  const Case cases[] = {{"S", true, "ab  "}, {"x", false, "    "}};
+  for (const Case& c : cases) {
+    wanted = c.button;
+    *cells[0] = Value("    ");
+    console.type("ab").key(key::F11);
+    EXPECT_EQ(read().logical(), c.result) << c.button;
+    EXPECT_EQ(value(1).text(), c.first) << c.button;
+  }
+}
+
 }  // namespace
 }  // namespace qkit::testing

@@ -82,6 +82,28 @@ TEST_F(MemoWindowTest, NulIsShownAsChr23AndStoredBack) {
   EXPECT_EQ(text_of(w), std::string("a\0b\0\x0F", 5));
 }
 
+TEST_F(MemoWindowTest, ATextSavedUntouchedComesBackAsItWas) {
+  const std::string long_line(60, 'w');
+  const std::string texts[] = {
+      "",
+      "one line",
+      "a\r\n\r\n\r\nb\r\n",
+      "  blanks before and after   \r\n   \r\n",
+      "a paragraph that word wrap \x8D\nbroke in two\r\nnext",
+      long_line + " " + long_line + "\r\n" + long_line,
+      std::string("nul ") + '\0' +
+          " and codes \x0F\x0E\x11\x15"
+          "2 \x1B",
+      "\x80\xB3\xC4\xDA box and national letters \xA0\xFF",
+  };
+  for (const std::string& text : texts) {
+    console.key(key::CtrlPgDn).key(key::CtrlPgUp).key(key::CtrlW);
+    Window w = memo("E", text);
+    EXPECT_TRUE(run(w).logical());
+    EXPECT_EQ(text_of(w), text) << ::testing::PrintToString(text);
+  }
+}
+
 TEST_F(MemoWindowTest, LinuxTextsAreStoredWithCrLf) {
   console.key(key::CtrlPgDn).key(key::Enter).type("end").key(key::CtrlW);
   Window w = memo("E", "one\r\ntwo \x8D\nsoft");

@@ -119,6 +119,23 @@ TEST_F(ParameterEditorTest, NothingIsStoredWithoutCtrlWAndD) {
   EXPECT_TRUE(parameter_entries().empty());
 }
 
+TEST_F(ParameterEditorTest, TheViewShowsTheTextWithoutATitle) {
+  start();
+  std::vector<std::string> shown;
+  call("SETKEY", {Value(key::F11), xb::make_block([this, &shown](xb::Args) {
+                    for (int r = 1; r <= 3; ++r) shown.push_back(console.row_text(r));
+                    return Value();
+                  })});
+  console.key(key::F11).type("x").key(key::Esc);
+  EXPECT_TRUE(call("OP_XPARAM", {Value("V"), Value("S_PARAM"), Value("Parametri")}).logical());
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[0].find("Parametri"), std::string::npos) << shown[0];
+  EXPECT_EQ(shown[1].substr(1, 3), "[A]");
+  EXPECT_EQ(shown[2].substr(1, 5), "K = 1");
+  EXPECT_EQ(state_record().counter, 5);
+  EXPECT_TRUE(parameter_entries().empty());
+}
+
 TEST_F(ParameterEditorTest, TheApplicationMayRefuseAnEdit) {
   start();
   runtime.functions.add_native("X_ACCESTEST", refuse_edits);
