@@ -634,6 +634,21 @@ int key_of_zone(const Window& w) {
   return key::None;
 }
 
+/// While the left button drags, a mouse past an edge of the scrolling area moves the text one
+/// step each poll: the key of that step, or none while the mouse is over the text.
+int drag_step(const View& view) {
+  const Window& w = view.window();
+  const xb::Screen& screen = xb::screen();
+  const int row = screen.mouse_row();
+  const int col = screen.mouse_col();
+  if (row <= w.client_row() + view.frozen() - 1) return key::Up;
+  if (col <= w.client_column() + view.frozen_cols() - 1) return key::Left;
+  if (zone_under_mouse(w, kTextZone)) return key::None;
+  if (row >= w.client_row() + view.rows() - 1) return key::Down;
+  if (col >= w.client_column() + view.cols() - 1) return key::Right;
+  return key::None;
+}
+
 bool Run::dispatch(int code) {
   if (view_.empty_state()) return false;
   if (code == key::CtrlHome) {
@@ -826,6 +841,9 @@ Value RUNFVIEW(Window w) {
       code = kCtrlL;
     }
 
+    if (dragging && (code == key::MouseMove || code == key::None)) {
+      if (const int step = drag_step(run.view()); step != key::None) code = step;
+    }
     bool done = true;
     if (clicked(w, code, zone_id::FunctionKeys)) {
       Q_FX(w);

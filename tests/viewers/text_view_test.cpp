@@ -257,5 +257,21 @@ TEST_F(TextViewTest, AMatchOnTheScreenMovesOnlyTheCursorAndTheMarkGoesWithTheNex
   EXPECT_EQ(marked, (std::vector<xb::Attribute>{testing::kSelected, testing::kNormal}));
 }
 
+TEST_F(TextViewTest, DraggingPastTheBottomScrollsAStepEachPoll) {
+  folder.write("jurnal.txt", numbered_lines(100));
+  Q_MPRESENT(Value(true));
+  // A press on the text, then the mouse on the bottom frame for 0.2 s with the button held:
+  // the move and the polls every 0.05 s each scroll one line.
+  console.mouse(xb::MouseAction::Press, xb::MouseButton::Left, kFirstTextRow + 2, 10).after(0.5);
+  console.mouse(xb::MouseAction::Move, xb::MouseButton::Left, kFirstTextRow + kTextRows, 10);
+  console.after(0.2).mouse(xb::MouseAction::Release, xb::MouseButton::Left, kFirstTextRow + kTextRows, 10);
+  console.after(0.5).key(kLook).key(key::Esc);
+  view("jurnal.txt");
+  ASSERT_EQ(looks.size(), 1u);
+  const int first = std::stoi(first_word(looks[0].text[0]).substr(6));
+  EXPECT_GE(first, 4);
+  EXPECT_LE(first, 7);
+}
+
 }  // namespace
 }  // namespace qkit
