@@ -211,5 +211,32 @@ TEST_F(ParameterEditorTest, WhileAnotherStationHoldsTheRecordNothingIsSaved) {
   EXPECT_TRUE(parameter_entries().empty());
 }
 
+class FullContainerTest : public ParameterEditorTest {
+ protected:
+  /// A DESCR so full that ten more characters of S_PARAM do not fit.
+  FullContainerTest() {
+    const auto container = [](std::size_t other) {
+      xb::Cell cell;
+      call("Q_PUTSUBMEMO", {reference(cell, Value(parameter_memo(std::string(kStartText)))), Value("ALTA"),
+                            Value(std::string(other, 'o'))});
+      return cell->text();
+    };
+    const std::size_t base = container(1).size();
+    write_state(container(1 + kNearlyFull - base), 5);
+  }
+  static constexpr std::size_t kNearlyFull = 99992;
+};
+
+TEST_F(FullContainerTest, ATextThatDoesNotFitIsReportedAndTheOldOneKept) {
+  start();
+  console.key(key::CtrlPgDn).key(key::End).type("0123456789").key(key::CtrlW).after(kLater).type("D").key(key::Enter);
+  console.after(kLater).type("x");  // the message waits for a key
+  edit();
+  const StateRecord saved = state_record();
+  EXPECT_EQ(saved.parameters, kStartText);
+  EXPECT_EQ(saved.counter, 6) << "the counter advances all the same";
+  EXPECT_TRUE(console.script_used_up());
+}
+
 }  // namespace
 }  // namespace qkit::testing
