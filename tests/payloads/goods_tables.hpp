@@ -161,4 +161,58 @@ inline AppTable invoices(std::vector<Row> rows) {
            {"FACTE", "NRJUR+NRFAC", 15}}};
 }
 
+/// Articles, order 1 by code.
+inline AppTable articles(std::vector<Row> rows) {
+  return {"nomm",
+          "NOMM",
+          {{"COD", "C", 10}, {"VAMAPOZ", "C", 10}, {"TVAPOZ", "C", 4}, {"TVA", "N", 5, 2}},
+          std::move(rows),
+          {{"NOMMA", "COD", 10}}};
+}
+
+/// Reception lots, orders 1 and 4 by reception number.
+inline AppTable lots(std::vector<Row> rows) {
+  return {"lotm",
+          "LOTM",
+          {{"NRTRAN", "C", 10},
+           {"CODMAT", "C", 10},
+           {"STOCI", "N", 12, 3},
+           {"PACH", "N", 15, 4},
+           {"PCHELT", "N", 15, 4},
+           {"PINVAMA", "N", 15, 4},
+           {"PVAMA", "N", 15, 4},
+           {"PACCR", "N", 15, 4}},
+          std::move(rows),
+          {{"LOTMA", "NRTRAN", 10}, {"LOTMB", "CODMAT", 10}, {"LOTMC", "CODMAT+NRTRAN", 20}, {"LOTMD", "NRTRAN", 10}}};
+}
+
+/// Invoice rows, orders 1 and 4 by document type and number.
+inline AppTable invoice_rows(std::vector<Row> rows) {
+  return {"facr",
+          "FACR",
+          {{"TIP", "C", 5},
+           {"NRFAC", "C", 10},
+           {"CODMAT", "C", 10},
+           {"TVAPOZ", "C", 4},
+           {"ICM", "N", 5, 2},
+           {"VBAZA", "N", 15, 2},
+           {"VTVA", "N", 15, 2}},
+          std::move(rows),
+          {{"FACRA", "TIP+NRFAC", 15}, {"FACRB", "CODMAT", 10}, {"FACRC", "TVAPOZ", 4}, {"FACRD", "TIP+NRFAC", 15}}};
+}
+
+/// Customs positions, order 1 by code.
+inline AppTable customs(std::vector<Row> rows) {
+  return {"vama", "VAMAP", {{"VAMAPOZ", "C", 10}, {"DENUM", "C", 40}}, std::move(rows), {{"VAMAPA", "VAMAPOZ", 10}}};
+}
+
+/// The term dictionary, order 1 by rubric and term.
+inline AppTable dictionary(std::vector<Row> rows) {
+  return {"dict",
+          "DICTT",
+          {{"RUB", "C", 12}, {"TERM", "C", 10}, {"DEN", "C", 40}},
+          std::move(rows),
+          {{"DICTTA", "RUB+TERM", 22}}};
+}
+
 }  // namespace payloads::testing
