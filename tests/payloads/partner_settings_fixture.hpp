@@ -9,6 +9,7 @@
 #include "payloads/goods_database.hpp"
 #include "payloads/payloads.hpp"
 #include "runtime/expr/compiler.hpp"
+#include "runtime/os/platform.hpp"
 
 namespace payloads::testing {
 
@@ -22,7 +23,7 @@ class PartnerSettings : public GoodsDatabaseTest {
     set_company({{"COD_FISCAL", "RO7654321"}});
   }
 
-  std::string settings_file() const { return file("D394/D394.INI"); }
+  std::string settings_file() const { return file("D394") + xb::os::path_separator + "D394.INI"; }
 
   void write_settings(const std::string& text) const {
     std::filesystem::create_directories(std::filesystem::path(settings_file()).parent_path());
