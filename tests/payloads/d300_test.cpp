@@ -65,6 +65,18 @@ TEST_F(D394IntoD300, ADeclarationOfAnotherPeriodIsOnlyReported) {
   EXPECT_EQ(turnover("2016.11"), 0);
 }
 
+TEST_F(D394IntoD300, TotalsThatAgreeShowNoWindow) {
+  d394("2016.11");
+  // Row 25 at the acquisitions' 8001 (8000.50 rounded) and 1520 (1520.10 rounded).
+  define(d300_rows({{{"SE300", "2016.11"}, {"SE305", " T1 "}, {"SE3V3", "N"}},
+                    {{"SE300", "2016.11"}, {"SE305", "13 "}, {"SE3VB", amount(12345)}},
+                    {{"SE300", "2016.11"}, {"SE305", "25 "}, {"SE3VB", amount(8001)}, {"SE3VT", amount(1520)}}}));
+  open({"e3", "l_"});
+  EXPECT_EQ(run_command("E3_394"), "R");
+  EXPECT_TRUE(seen().windows.empty());
+  EXPECT_EQ(grain_flag(), "D");
+}
+
 TEST_F(D394IntoD300, DoesNothingInBatchOrOnATemporaryPeriod) {
   d394("2016.11");
   for (const char* flag : {"ApelBat", "PerioadaTemp"}) {
@@ -135,6 +147,15 @@ TEST_F(D300Export, ADeclarationOfAnotherPeriodStoresNoTurnover) {
   EXPECT_EQ(run_command("DU_XML"), "R");
   EXPECT_EQ(seen().messages, (std::vector<std::string>{"E: Perioada din Declaratia 300#Perioada curenta !"}));
   EXPECT_EQ(where("l_", "SL_00", "2016.12").at(0).number("SL_C"), 0);
+}
+
+TEST_F(D300Export, AOneWordDeclarantHasOnlyFirstNames) {
+  set_company({{"NAME1", "Popescu"}, {"TIT1", "Administrator"}});
+  open({"e3", "l_"});
+  EXPECT_EQ(run_command("DU_XML"), "R");
+  const std::vector<std::string> lines = xml_lines();
+  ASSERT_GT(lines.size(), 4u);
+  EXPECT_EQ(lines[4], "nume_declar=\"\" prenume_declar=\"Popescu\" functie_declar=\"Administrator\" ");
 }
 
 // The payment reference by the kind and month of the declaration.
