@@ -3,12 +3,13 @@
 // in its folder, the general commands that hold the scripts, and the application's own
 // functions (VF_SAL, GET_TVAC and the rest) stood in for by the least that the scripts rely
 // on. Messages, option windows and file views are recorded; the option windows run for real
-// on the test console.
+// on the test console, and the date dialog (Q_GETPARAM) answers with the date the test chose.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
