@@ -1,5 +1,6 @@
 #include "base/automation_script.hpp"
 
+#include <memory>
 #include <utility>
 
 #include "base/named_calls.hpp"
@@ -28,42 +29,55 @@ std::string failure_text(const xb::ErrorInfo& info) {
   return xb::describe(info);
 }
 
+/// What the error block of a statement knows: whether the statement still runs, how the
+/// script runs, and the block that was in place before.
+struct StatementScope {
+  bool running = true;
+  bool try_mode = false;
+  xb::Value previous;
+};
+
+/// The answer of the error block or handler that was in place before the statement, with
+/// that block in place again while it answers.
+xb::Value pass_on(const StatementScope& scope, const xb::Value& error, const xb::ErrorInfo& info) {
+  xb::Runtime& runtime = xb::rt();
+  struct PutBack {
+    xb::Value& slot;
+    xb::Value value;
+    ~PutBack() { slot = std::move(value); }
+  } put_back{runtime.error_block, std::exchange(runtime.error_block, scope.previous)};
+  if (runtime.error_block.is_block()) return xb::eval_block(runtime.error_block, {error});
+  if (runtime.error_handler) return runtime.error_handler(error.object_ptr());
+  xb::throw_unhandled(info);
+}
+
+xb::Value take_error(const StatementScope& scope, xb::Args args) {
+  const xb::Value error = args.empty() ? xb::Value() : args[0].deref();
+  const auto* object = error.is_object() ? dynamic_cast<const xb::ErrorObject*>(error.object_ptr().get()) : nullptr;
+  if (!object) return xb::Value(false);
+  const xb::ErrorInfo& info = object->info();
+  if (scope.running && (scope.try_mode || info.subsystem == kOleSubsystem)) throw StatementFailure{failure_text(info)};
+  return pass_on(scope, error, info);
+}
+
 /// For the life of a statement, run-time errors that stop the script become a
-/// StatementFailure; the others go on to the error block or handler that was in place.
+/// StatementFailure; the others go on to the error block or handler that was in place. A
+/// block kept beyond the statement passes every error on.
 class StatementErrors {
  public:
-  explicit StatementErrors(bool try_mode) : previous_(std::move(xb::rt().error_block)) {
-    xb::rt().error_block = xb::make_block([this, try_mode](xb::Args args) { return take(args, try_mode); });
+  explicit StatementErrors(bool try_mode)
+      : scope_(std::make_shared<StatementScope>(StatementScope{true, try_mode, xb::rt().error_block})) {
+    xb::rt().error_block = xb::make_block([scope = scope_](xb::Args args) { return take_error(*scope, args); });
   }
-  ~StatementErrors() { xb::rt().error_block = std::move(previous_); }
+  ~StatementErrors() {
+    scope_->running = false;
+    xb::rt().error_block = scope_->previous;
+  }
   StatementErrors(const StatementErrors&) = delete;
   StatementErrors& operator=(const StatementErrors&) = delete;
 
  private:
-  xb::Value take(xb::Args args, bool try_mode) {
-    const xb::Value error = args.empty() ? xb::Value() : args[0].deref();
-    const auto* object = error.is_object() ? dynamic_cast<const xb::ErrorObject*>(error.object_ptr().get()) : nullptr;
-    if (!object) return xb::Value(false);
-    const xb::ErrorInfo& info = object->info();
-    if (try_mode || info.subsystem == kOleSubsystem) throw StatementFailure{failure_text(info)};
-    return pass_on(error, info);
-  }
-
-  /// What the error block or handler in place before the statement answers.
-  xb::Value pass_on(const xb::Value& error, const xb::ErrorInfo& info) {
-    xb::Runtime& runtime = xb::rt();
-    std::swap(runtime.error_block, previous_);
-    struct SwapBack {
-      xb::Value& a;
-      xb::Value& b;
-      ~SwapBack() { std::swap(a, b); }
-    } swap_back{runtime.error_block, previous_};
-    if (runtime.error_block.is_block()) return xb::eval_block(runtime.error_block, {error});
-    if (runtime.error_handler) return runtime.error_handler(error.object_ptr());
-    xb::throw_unhandled(info);
-  }
-
-  xb::Value previous_;
+  std::shared_ptr<StatementScope> scope_;
 };
 
 void show_failure(const std::string& text) { call_if_registered("Q_MESERR", {xb::Value(text), xb::Value(0)}); }

@@ -4,8 +4,10 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "runtime/expr/compiler.hpp"
 #include "runtime/runtime.hpp"
 #include "runtime/values/error.hpp"
 
@@ -130,6 +132,22 @@ TEST_F(AutomationScriptTest, TheErrorBlockInPlaceComesBackAfterTheRun) {
   EXPECT_TRUE(run_automation_script("x := NOSUCHFUNCTION()\r\no:Add(x)", false));  // the block still answers
   ASSERT_EQ(added().size(), 1u);
   EXPECT_EQ(added()[0].num(), 9);
+}
+
+Value kept_block;
+
+Value keep_error_block(xb::Args) {
+  kept_block = xb::rt().error_block;
+  return {};
+}
+
+TEST_F(AutomationScriptTest, AnErrorBlockKeptByAStatementPassesErrorsOnAfterTheRun) {
+  runtime.functions.add_native("KEEP_ERROR_BLOCK", &keep_error_block);
+  EXPECT_TRUE(run_automation_script("KEEP_ERROR_BLOCK()", false));
+  ASSERT_TRUE(kept_block.is_block());
+  runtime.error_block = std::exchange(kept_block, Value());
+  runtime.error_handler = [](const xb::ObjectPtr&) { return Value(7); };
+  EXPECT_EQ(xb::evaluate("o:Fail()").num(), 7);
 }
 
 }  // namespace

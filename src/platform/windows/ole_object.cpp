@@ -102,7 +102,8 @@ OleObject::OleObject(IDispatch* dispatch) : dispatch_(dispatch) { dispatch_->Add
 
 OleObject::~OleObject() { dispatch_->Release(); }
 
-xb::Value OleObject::get(std::string_view member) { return invoke(member, DISPATCH_PROPERTYGET, {}); }
+// A member read may name a method without arguments too ("o:Quit").
+xb::Value OleObject::get(std::string_view member) { return invoke(member, DISPATCH_PROPERTYGET | DISPATCH_METHOD, {}); }
 
 void OleObject::set(std::string_view member, xb::Value value) {
   xb::Value args[] = {std::move(value)};

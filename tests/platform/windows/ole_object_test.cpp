@@ -67,6 +67,8 @@ TEST_F(OleObjectTest, MethodsAndPropertiesOfADictionary) {
   EXPECT_EQ(run("d:Keys()[1]").text(), "ro");
   run("d:Remove('ro')");
   EXPECT_EQ(run("d:Count").num(), 3);
+  run("d:RemoveAll");  // a method named without parentheses is called all the same
+  EXPECT_EQ(run("d:Count").num(), 0);
 }
 
 TEST_F(OleObjectTest, PropertiesAreWrittenAndObjectsPassedAsArguments) {
