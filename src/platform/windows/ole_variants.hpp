@@ -33,6 +33,8 @@ class Variant {
  private:
   VARIANT v_;
 };
+// Arguments are passed as an array of Variants, which must be an array of VARIANTs.
+static_assert(sizeof(Variant) == sizeof(VARIANT));
 
 /// Fills `out` (initialised, empty) with the value. Answers false for a value that has no
 /// VARIANT form (a hash, a block, an object that is not an automation object).
