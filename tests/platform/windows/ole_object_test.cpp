@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/automation_script.hpp"
+#include "base/end_capture.hpp"
 #include "runtime/expr/compiler.hpp"
 #include "runtime/runtime.hpp"
 #include "runtime/values/error.hpp"
@@ -132,6 +133,11 @@ TEST_F(OleObjectTest, AScriptRunsOverTheCallersObjectsAndStopsOnTheFirstFailure)
     EXPECT_FALSE(shown[0].empty());
     run("d:Remove('c')");
   }
+}
+
+TEST_F(OleObjectTest, OnlyAScriptThatIsNoTextEndsTheProgram) {
+  testing::expect_end("Q_OLEEXEC", {Value(3), Value("try")}, 1,
+                      "OleExec() -nu s-a transmis o secventa de comenzi valide !");
 }
 
 }  // namespace
