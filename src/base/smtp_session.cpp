@@ -56,13 +56,18 @@ bool answered(SmtpConnection& connection, std::string_view line, int code) {
 
 enum class Mechanism { None, Plain, Login };
 
+/// The EHLO line that lists the ways to log in: "AUTH PLAIN LOGIN", or "AUTH=LOGIN".
+constexpr std::string_view kAuthWord = "AUTH";
+
 /// The best way to log in that the EHLO reply offers.
 Mechanism offered_mechanism(const Reply& ehlo) {
   bool login = false;
   for (const std::string& line : ehlo.lines) {
     const std::string upper = xb::ascii_upper(line);
-    if (!upper.starts_with("AUTH ") && !upper.starts_with("AUTH=")) continue;
-    std::istringstream words(upper.substr(5));
+    if (!upper.starts_with(kAuthWord) || upper.size() == kAuthWord.size() ||
+        (upper[kAuthWord.size()] != ' ' && upper[kAuthWord.size()] != '='))
+      continue;
+    std::istringstream words(upper.substr(kAuthWord.size() + 1));
     std::string word;
     while (words >> word) {
       if (word == "PLAIN") return Mechanism::Plain;
@@ -106,9 +111,10 @@ bool hand_over(SmtpConnection& connection, const SmtpEnvelope& envelope, std::st
 }
 
 constexpr long kHighestPort = 65535;
+constexpr std::size_t kMaxPortDigits = 5;
 
 bool valid_port(std::string_view port) {
-  if (port.empty() || port.size() > 5) return false;
+  if (port.empty() || port.size() > kMaxPortDigits) return false;
   for (char c : port)
     if (!std::isdigit(static_cast<unsigned char>(c))) return false;
   const long number = std::stol(std::string(port));

@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -36,9 +37,10 @@ std::string date_header() {
   const char sign = bias > 0 ? '-' : '+';  // the bias is UTC minus local time
   bias = bias < 0 ? -bias : bias;
   char text[64];
-  std::snprintf(text, sizeof text, "%s, %02u %s %04u %02u:%02u:%02u %c%02ld%02ld", kWeekDays[now.wDayOfWeek % 7],
-                now.wDay, kMonths[(now.wMonth + 11) % 12], now.wYear, now.wHour, now.wMinute, now.wSecond, sign,
-                bias / kMinutesPerHour, bias % kMinutesPerHour);
+  std::snprintf(text, sizeof text, "%s, %02u %s %04u %02u:%02u:%02u %c%02ld%02ld",
+                kWeekDays[now.wDayOfWeek % std::size(kWeekDays)], now.wDay,
+                kMonths[(now.wMonth + std::size(kMonths) - 1) % std::size(kMonths)], now.wYear, now.wHour, now.wMinute,
+                now.wSecond, sign, bias / kMinutesPerHour, bias % kMinutesPerHour);
   return text;
 }
 
