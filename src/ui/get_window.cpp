@@ -72,6 +72,23 @@ bool paste_offered() { return scr().console().has_clipboard(); }
 
 ReadState& read_state() { return xb::rt().state<ReadState>(); }
 
+std::string standard_hint(std::string_view variable) {
+  const xb::Cell cell = xb::rt().variables.find(variable);
+  return cell && cell->is_text() ? cell->text() : std::string();
+}
+
+xb::InputFieldPtr new_form_field(int row, int col, const xb::Cell& variable, std::string name, std::string picture,
+                                 std::string hint, Value f1_block) {
+  const Value access = xb::make_block([variable](xb::Args args) {
+    if (!args.empty() && !args[0].deref().is_nil()) *variable = args[0].deref();
+    return *variable;
+  });
+  auto field = std::make_shared<xb::InputField>(row, col, access, std::move(name), std::move(picture), "");
+  field->cargo() = Value::array({Value(std::move(hint)), std::move(f1_block), Value(),
+                                 Value(static_cast<int>(GetStatus::ToFill)), Value(false), Value::array(), Value()});
+  return field;
+}
+
 bool is_say_item(const Value& item) { return item.is_array() && item.items().size() == kSayItemSlots; }
 
 GetCargo cargo_of(xb::InputField& field) {

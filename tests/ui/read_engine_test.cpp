@@ -288,5 +288,58 @@ TEST_F(ReadTest, GetactiveAndTheValidatorsWorkOnTheFieldBeingRead) {
   EXPECT_EQ(cargo_of(*first).error_text().raw().text(), "Lipseste denumirea !  ESC - abandon");
 }
 
+TEST_F(ReadTest, ANestedReadInAValidBlockLeavesTheOuterReadAsItWas) {
+  auto first = add_field(0, 0, Value("  "));
+  add_field(1, 0, xb::Value::number(0, 3, 0));
+  // The first field's VALID asks for a number in a form of its own; nothing is changed there.
+  Value asked;
+  xb::InputField* outer = first.get();
+  first->set_post_block(xb::make_block([&asked, outer](xb::Args) {
+    xb::Cell cell;
+    const bool accepted = xb::call_function("Q_GETPARAM", {reference(cell, Value::number(7, 3, 0))}).logical();
+    asked = *cell;
+    EXPECT_EQ(xb::input_field_of(GETACTIVE(Value())).get(), outer) << "the outer field is active again";
+    return Value(accepted);
+  }));
+  console.type("ab").key(key::Enter);  // the first field, left with Enter
+  console.key(key::Enter);             // the inner form, accepted as it is
+  console.key(key::Enter);             // the second field, untouched, ends the outer READ
+  EXPECT_TRUE(read().logical());
+  EXPECT_EQ(asked.num(), 7);
+  EXPECT_EQ(value(1).text(), "ab");
+  EXPECT_EQ(value(2).num(), 0);
+  EXPECT_TRUE(UPDATED()) << "the inner READ changed nothing, but the outer one did";
+  EXPECT_FALSE(xb::input_field_of(GETACTIVE(Value()))) << "no field is active after the READ";
+}
+
+TEST_F(ReadTest, TheBottomLineButtonsEndOrAbandonTheRead) {
+  Q_MPRESENT(Value(true));
+  add_field(0, 0, Value("    "));
+  // A key that clicks the button with the id given, wherever the form put it.
+  std::string wanted;
+  Q_SETGLOBALKEY(new_key(key::F11, "", xb::make_block([this, &wanted](xb::Args) {
+                           const Value& zones = window->mouse_zones().raw();
+                           for (const Value& zone : zones.items()) {
+                             const MouseZone z(zone.array_ptr());
+                             if (z.id().get().is_text() && z.id().get().text() == wanted)
+                               console.after(0.1).click(z.top(), z.left() + 1).after(1);
+                           }
+                           return Value();
+                         })));
+  struct Case {
+    std::string button;
+    bool result;
+    std::string first;
+  };
+  const Case cases[] = {{"S", true, "ab  "}, {"x", false, "    "}};
+  for (const Case& c : cases) {
+    wanted = c.button;
+    *cells[0] = Value("    ");
+    console.type("ab").key(key::F11);
+    EXPECT_EQ(read().logical(), c.result) << c.button;
+    EXPECT_EQ(value(1).text(), c.first) << c.button;
+  }
+}
+
 }  // namespace
 }  // namespace qkit::testing

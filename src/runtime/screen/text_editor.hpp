@@ -26,21 +26,14 @@
 #include <vector>
 
 #include "runtime/screen/cell_buffer.hpp"
+#include "runtime/screen/keys.hpp"
 #include "runtime/values/value.hpp"
 
 namespace xb {
 
 namespace key {
-// The selection keys of the editor (Shift with a cursor key, Shift-Del, Shift-Ins).
+// The editor's own keys; the Shift keys of the selection are in keys.hpp.
 inline constexpr int AltW = 273;
-inline constexpr int ShiftLeft = 424;
-inline constexpr int ShiftUp = 425;
-inline constexpr int ShiftRight = 426;
-inline constexpr int ShiftDown = 427;
-inline constexpr int ShiftIns = 428;
-inline constexpr int ShiftDel = 429;
-inline constexpr int ShiftHome = 430;
-inline constexpr int ShiftEnd = 431;
 inline constexpr int CtrlB = 514;
 inline constexpr int CtrlX = 536;
 }  // namespace key
