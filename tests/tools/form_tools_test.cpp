@@ -211,6 +211,34 @@ TEST_F(RevalidTest, FieldsValidatedBeforeAreValidatedAgainOnce) {
   EXPECT_EQ(validations, 2) << "the first field and the last, whose nested call did nothing";
 }
 
+TEST_F(RevalidTest, AMemoFieldRunsItsWindowInModeDOnlyAndIsValidAfterwards) {
+  load_palettes();
+  field(0, Value("a"), static_cast<int>(GetStatus::ToFill), Value());
+  const xb::InputFieldPtr memo_field = field(1, Value("memo"), static_cast<int>(GetStatus::ToFill), Value());
+  int runs = 0;
+  const Window memo(Q_NEWWINDOW(std::string(""), Value(3), Value(3), Value(10), Value(40), Value(), Value(), Value(),
+                                Value(), xb::make_block([&runs](xb::Args) {
+                                  ++runs;
+                                  return Value(true);
+                                })));
+  Q_CREATEWINDOW(memo);  // a memo window of the form stands created beside it
+  Value mode("D");
+  Value next_field;
+  Window w(Q_NEWGETWINDOW(std::string(""), Value(5), Value(10), Value(12), Value(50), Value(), Value(),
+                          Value::array(form), Value::array({Value(1)})));
+  Q_SETFUNCKEY(w, new_key(key::F8, "", xb::make_block([&, w](xb::Args) {
+                            X_RUNMEMOINGET(Value(memo.array()), xb::Out<Value>(&mode), form[1]);
+                            next_field = w.kind_data().raw().items().at(0);
+                            return Value();
+                          })));
+  console.key(key::F8).key(key::F8).key(key::Esc);
+  Q_POPUPWINDOW(w, std::nullopt);
+  EXPECT_EQ(runs, 1) << "the window ran in mode D only";
+  EXPECT_EQ(mode.text(), "N");
+  EXPECT_EQ(next_field.num(), 2) << "the READ goes to the memo field next";
+  EXPECT_EQ(cargo_of(*memo_field).status(), GetStatus::Valid);
+}
+
 TEST_F(FormToolsTest, TheViewerKeyReaderGivesBackTheKeysItDoesNotHandle) {
   load_palettes();
   Window w = new_window("", 3, 10, 12, 60);
