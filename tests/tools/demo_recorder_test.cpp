@@ -160,6 +160,79 @@ TEST_F(DemoRecorderTest, ATextWindowPastedLivesInTheSwapTableUntilItIsSaved) {
   call("DBCLOSEAREA");
 }
 
+TEST_F(DemoRecorderTest, TheTextWindowEditsMovesAndSizes) {
+  make_demo({screen_row('A')});
+  begin();
+  struct Case {
+    const char* what;
+    std::vector<int> keys;  ///< typed after Alt-T shows the window
+    std::string line1, line2;
+    int row, col;
+    int top, bottom, left, right;
+  };
+  const auto repeat = [](int key, int times) { return std::vector<int>(static_cast<std::size_t>(times), key); };
+  const auto join = [](std::vector<int> a, const std::vector<int>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  const Case cases[] = {
+      {"tab to the next stop", {'a', 'b', key::Tab, 'c'}, "ab c", "", 18, 8, 17, 22, 3, 76},
+      {"shift-tab back", {'a', 'b', 'c', 'd', key::ShiftTab, 'x'}, "abcx", "", 18, 8, 17, 22, 3, 76},
+      {"shift-tab to the start", {'a', 'b', key::ShiftTab, 'x'}, "xb", "", 18, 5, 17, 22, 3, 76},
+      {"insert mode", {key::Ins, 'x', 'y', key::Home, 'a'}, "axy", "", 18, 5, 17, 22, 3, 76},
+      {"overwrite mode", {'x', 'y', key::Home, 'a'}, "ay", "", 18, 5, 17, 22, 3, 76},
+      {"enter splits in insert mode",
+       {key::Ins, 'a', 'b', 'c', 'd', key::Left, key::Left, key::Enter},
+       "ab",
+       "cd",
+       19,
+       4,
+       17,
+       22,
+       3,
+       76},
+      {"ctrl-y takes the line out",
+       {'a', 'b', key::Enter, 'c', 'd', key::Up, key::CtrlY},
+       "cd",
+       "",
+       18,
+       4,
+       17,
+       22,
+       3,
+       76},
+      {"del past the end joins",
+       {'a', 'b', key::Enter, 'c', 'd', key::Up, key::End, key::Del},
+       "abcd",
+       "",
+       18,
+       6,
+       17,
+       22,
+       3,
+       76},
+      {"backspace", {'a', 'b', 'c', key::Backspace}, "ab", "", 18, 6, 17, 22, 3, 76},
+      {"left from a line start", {'a', 'b', key::Enter, key::Left}, "ab", "", 18, 6, 17, 22, 3, 76},
+      {"never smaller than one cell", join(repeat(key::AltUp, 10), repeat(key::AltLeft, 80)), "", "", 18, 4, 17, 19, 3,
+       5},
+      {"moved up to the edge", join(repeat(key::CtrlUp, 30), repeat(key::CtrlRight, 10)), "", "", 1, 7, 0, 5, 6, 79},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    recorder().text = demo::TextWindow{};
+    console.key(key::AltT);
+    for (int k : c.keys) console.key(k);
+    edit({key::Esc});
+    const demo::TextWindow& t = recorder().text;
+    EXPECT_EQ(t.lines[0], c.line1);
+    EXPECT_EQ(t.lines[1], c.line2);
+    EXPECT_EQ(t.row, c.row);
+    EXPECT_EQ(t.col, c.col);
+    EXPECT_EQ(std::vector<int>({t.top, t.bottom, t.left, t.right}),
+              std::vector<int>({c.top, c.bottom, c.left, c.right}));
+  }
+}
+
 TEST_F(DemoRecorderTest, AnEmptyTableTakesTheFirstScreenAndTheLastScreenCanBeTakenOut) {
   make_demo({});
   call("Q_BEGIN",
