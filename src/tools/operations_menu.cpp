@@ -103,8 +103,8 @@ bool fits(ForAlias wanted, bool firm) {
 
 /// An action that evaluates the application's X_OPBLOCK with the operation's letters.
 Value operation_action(const Operation& op) {
-  std::vector<Value> arguments = {Value(op.operation)};
-  if (!op.variant.empty()) arguments.push_back(Value(op.variant));
+  const std::vector<Value> arguments = op.variant.empty() ? std::vector<Value>{Value(op.operation)}
+                                                          : std::vector<Value>{Value(op.operation), Value(op.variant)};
   return xb::make_block([arguments](xb::Args) {
     const xb::Cell block = xb::rt().variables.find(kOperationBlock);
     if (!block || !block->is_block()) return Value();
