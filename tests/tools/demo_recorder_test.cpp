@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/company_fixture.hpp"
+#include "base/quit.hpp"
 #include "runtime/os/clock.hpp"
 #include "runtime/tables/tables.hpp"
 #include "runtime/values/text.hpp"
@@ -258,6 +259,20 @@ TEST_F(DemoRecorderTest, OpeningAgainClosesTheEarlierRecorderAndRemovesItsSwapTa
   for (const std::string& name : swaps)
     EXPECT_NE(xb::ascii_upper(recorder().swap_file).find(name.substr(0, name.size() - 4)), std::string::npos)
         << "only the new swap table is left: " << name;
+}
+
+TEST_F(DemoRecorderTest, TheEndOfTheProgramAsksAboutUnsavedScreensAndRemovesTheSwapTable) {
+  make_demo({screen_row('A'), screen_row('B')});
+  begin();
+  edit({key::CtrlDel, key::Esc});
+  ASSERT_TRUE(recorder().unsaved);
+  console.type("n").key(key::Enter);
+  const Ended ended = testing::run_to_end([] { Q_END(Level::Normal); });
+  EXPECT_EQ(ended.exit_code, 0);
+  EXPECT_TRUE(console.script_used_up()) << "the question took the answer";
+  EXPECT_FALSE(recorder().demo_file);
+  EXPECT_TRUE(swap_files().empty());
+  EXPECT_EQ(stored_screens(), "AB") << "declined, the stored screens stay as they were";
 }
 
 TEST_F(DemoRecorderTest, AFailureEndsTheProgramAtLevelOne) {
