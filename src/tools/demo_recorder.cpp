@@ -11,7 +11,6 @@
 #include "base/table_fields.hpp"
 #include "runtime/file_names.hpp"
 #include "runtime/os/folders.hpp"
-#include "runtime/os/platform.hpp"
 #include "runtime/runtime.hpp"
 #include "runtime/screen/screen.hpp"
 #include "runtime/tables/dbf_area.hpp"
@@ -30,6 +29,7 @@ using xb::Value;
 
 constexpr std::string_view kAlias = "demo";
 constexpr std::string_view kSwapAlias = "swp";
+constexpr std::string_view kTemporaryAlias = "tmp";
 constexpr std::string_view kOpen = "O";
 constexpr std::string_view kClose = "C";
 constexpr std::string_view kExclusive = "E";
@@ -96,9 +96,10 @@ std::string descriptor_file(int number) {
   return descriptors.contains(number) ? descriptors[number].file_name().get() : std::string();
 }
 
-std::string folder_of(const std::string& file) {
-  const std::size_t end = file.find_last_of(std::string(1, xb::os::path_separator) + "/\\");
-  return end == std::string::npos ? std::string() : file.substr(0, end + 1);
+/// The folder of a descriptor entry, with a trailing separator.
+std::string descriptor_folder(std::optional<int> number) {
+  const DescriptorTable descriptors;
+  return number && descriptors.contains(*number) ? descriptors[*number].folder().get() : std::string();
 }
 
 /// The name without its extension.
@@ -122,7 +123,8 @@ bool create_and_open(const std::string& file, const Value& structure, std::strin
   xb::call_function("DBCREATE", {Value(file), structure});
   Q_HFDATTRIB({file});
   for (std::string_view memo : kMemoExtensions)
-    if (xb::os::path_exists(xb::file_name(stem(file) + std::string(memo)))) Q_HFDATTRIB({stem(file) + std::string(memo)});
+    if (xb::os::path_exists(xb::file_name(stem(file) + std::string(memo))))
+      Q_HFDATTRIB({stem(file) + std::string(memo)});
   return Q_NETUSE({file}, {std::string(kExclusive)}, kTries, {std::string(user)},
                   alias ? std::optional<std::string>(std::string(*alias)) : std::nullopt);
 }
@@ -194,10 +196,8 @@ void open_recorder(const Value& image) {
   r = Recorder{};
   r.buffer = Image{0, 0, 0, image.is_text() ? image.text() : std::string()};
   const std::optional<int> demo = descriptor_number(kAlias);
-  const std::optional<int> temporary = descriptor_number("tmp");
   r.demo_file = descriptor_file(*demo) + std::string(kExtension);
-  r.swap_file = (temporary ? folder_of(descriptor_file(*temporary) + std::string(kExtension)) : std::string()) + "d" +
-                hundredths() + std::string(kExtension);
+  r.swap_file = descriptor_folder(descriptor_number(kTemporaryAlias)) + "d" + hundredths() + std::string(kExtension);
   if (!open_tables()) fail(kNotStarted);
   list_demo_records();
   if (r.screens.empty() && !r.buffer.screen.empty()) insert_buffer();
@@ -208,7 +208,7 @@ void save() {
   Recorder& r = recorder();
   show_message(std::string(kSaving));
   const std::string digits = hundredths();
-  const std::string new_file = folder_of(*r.demo_file) + std::string(kAlias) +
+  const std::string new_file = descriptor_folder(descriptor_number(kAlias)) + std::string(kAlias) +
                                digits.substr(digits.size() > kSaveDigits ? digits.size() - kSaveDigits : 0) +
                                std::string(kExtension);
   const Value structure = demo_structure();
