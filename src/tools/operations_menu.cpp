@@ -39,6 +39,8 @@ constexpr std::string_view kNoCommands = "Nu exista operatii definite pentru ";
 constexpr std::string_view kMissingCommand = " - comanda generala inexistenta sau inchisa !";
 constexpr std::string_view kJournalText = "Executare comanda generala: ";
 constexpr std::string_view kRecordLock = "R";
+constexpr std::string_view kStartEntry = "<";
+constexpr std::string_view kEndEntry = ">";
 constexpr char kLineCharacter = '\xC4';
 /// Message waits: 0 waits for a key.
 constexpr double kWaitForKey = 0;
@@ -237,7 +239,8 @@ Value F10_EXEC(Value entry) {
   }
   const ActiveCommand ends_it;
   if (!Q_LOGLOCK({})) return Value();
-  if (!succeeded(Q_LOG(Value("<"), Value(), Value(std::string(kJournalText) + command.code), Value(), Value()))) {
+  if (!succeeded(
+          Q_LOG(Value(kStartEntry), Value(), Value(std::string(kJournalText) + command.code), Value(), Value()))) {
     Q_LOGUNLOCK();
     return Value();
   }
@@ -245,7 +248,7 @@ Value F10_EXEC(Value entry) {
   Value result_code;
   const bool ran = GCMD_RUN({}, xb::Out<std::string>(&result_code));
   if (Q_LOGLOCK({std::string(kRecordLock)})) {
-    Q_LOG(Value(">"), Value(), Value(), Value(), Value());
+    Q_LOG(Value(kEndEntry), Value(), Value(), Value(), Value());
     Q_LOGUNLOCK();
   }
   return Value(ran);
