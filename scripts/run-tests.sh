@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs every check of `make test`: the format check, the three builds, the Linux tests under
+# Runs every check of `make test`: the format check, the include layers, the three builds, the Linux tests under
 # the sanitizers and optimised, the Windows tests under Wine and the system tests on the
 # optimised programs. A build that fails counts as failed and its tests as not run.
 # Prints one closing line of counts and fails when anything failed.
@@ -23,6 +23,7 @@ run() {
 }
 
 run "format check" make -s format-check
+run "include layers" python3 scripts/check-includes.py
 
 export ASAN_OPTIONS=detect_leaks=0
 if run "build: Linux with sanitizers" make -s asan JOBS="$JOBS"; then
