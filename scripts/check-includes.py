@@ -11,7 +11,12 @@ may include any module below the updater and nobody includes them. The sample bu
 tests may include, the test support and the sample builders; the tests of the stored
 scripts run them on the framework, so they stand where the tool kit does.
 
-Within base, the dates, numbers, texts and paths need no screen.
+Within the runtime, headers point down
+
+    values < settings < screen < os < tables < expr < runtime.hpp < library < printer < entry
+
+(the console drivers under os/ implement the screen's console); a source file may also reach
+the Runtime object. Within base, the dates, numbers, texts and paths need no screen.
 
 Only files under runtime/os/ and platform/ include the operating system's headers.
 
@@ -38,6 +43,11 @@ PLATFORMS = {"platform/linux", "platform/windows"}
 ON_THE_RUNTIME = {"examples", "bench", "tests/support", "tests/helpers", "tests/system"}
 TEST_EXTRAS = {"tests/support", "examples", "payloads"}
 TESTS_STAND_AS = {"payloads": "tools"}
+
+RUNTIME_HEADER_LEVELS = ["values", "settings.hpp", "file_names.hpp", "screen", "os", "tables", "expr",
+                         "runtime.hpp", "library", "printer", "entry", "main"]
+RUNTIME_HEADER_LEVEL = {part: level for level, part in enumerate(RUNTIME_HEADER_LEVELS)}
+RUNTIME_HEADER_LEVEL["file_names.hpp"] = RUNTIME_HEADER_LEVEL["settings.hpp"]
 
 WITHOUT_SCREEN = {
     "src/base/" + name
@@ -96,6 +106,18 @@ def may_include(module, target):
     return LEVEL[target] < LEVEL[module] or frozenset({module, target}) in PEERS
 
 
+def runtime_part(path):
+    """The part of the runtime a file belongs to: its folder, or the name of a file at the top."""
+    return path.parts[2] if len(path.parts) > 2 else None
+
+
+def runtime_header_may_include(path, target_path):
+    if path.suffix != ".hpp" or path.parts[:2] != ("src", "runtime") or target_path.parts[:2] != ("src", "runtime"):
+        return True
+    own, target = runtime_part(path), runtime_part(target_path)
+    return own == target or RUNTIME_HEADER_LEVEL[target] < RUNTIME_HEADER_LEVEL[own]
+
+
 def may_include_system_headers(path):
     text = path.as_posix()
     return not text.startswith("src/") or text.startswith(("src/runtime/os/", "src/platform/"))
@@ -119,6 +141,8 @@ def faults_of(path):
             continue
         if path.with_suffix("").as_posix() in WITHOUT_SCREEN and SCREEN.fullmatch(target_path.as_posix()):
             yield f"{where}: dates, numbers, texts and paths need no screen"
+        if not runtime_header_may_include(path, target_path):
+            yield f"{where}: a runtime header may not include one of {runtime_part(target_path)}"
         target = module_of(target_path)
         if not may_include(module, target):
             yield f"{where}: {module} may not include {target}"
