@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 DEPS := scripts/install-deps.sh
 
-.PHONY: all linux windows asan demo bench test test-linux test-windows test-system format format-check clean
+.PHONY: all linux windows asan demo bench test tidy format format-check clean
 
 all: linux
 
@@ -40,6 +40,13 @@ bench: linux
 test:
 	@bash $(DEPS) test
 	JOBS=$(JOBS) bash scripts/run-tests.sh
+
+# clang-tidy with the checks of .clang-tidy over our sources in the Linux build's compile
+# commands, in parallel. Not part of `make test`: it needs some 45 processor minutes.
+tidy:
+	@bash $(DEPS) tidy
+	cmake --preset linux >/dev/null
+	run-clang-tidy-19 -clang-tidy-binary clang-tidy-19 -quiet -p build/linux -j $(JOBS) '$(CURDIR)/(src|tests|examples|bench)/'
 
 format:
 	git ls-files '*.cpp' '*.hpp' | xargs clang-format -i

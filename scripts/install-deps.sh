@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, testing and the demo need.
-# Usage: scripts/install-deps.sh [linux|windows|test|demo|bench]...
+# Usage: scripts/install-deps.sh [linux|windows|test|demo|bench|tidy]...
 set -euo pipefail
 
 packages_for() {
@@ -12,6 +12,7 @@ packages_for() {
                python3-aiosmtpd ;;
     demo) packages_for linux; echo tmux ;;
     bench) packages_for linux; echo time valgrind ;;
+    tidy) packages_for linux; echo clang-tidy-19 ;;
     *) echo "unknown target: $1" >&2; exit 2 ;;
   esac
 }
