@@ -7,6 +7,7 @@
 
 #include "payloads/goods_tables.hpp"
 #include "payloads/payloads.hpp"
+#include "support/text_lines.hpp"
 
 namespace payloads::testing {
 
@@ -73,12 +74,8 @@ class D300Export : public GoodsDatabaseTest {
   /// The lines of the XML file, without their CR LF.
   std::vector<std::string> xml_lines() const {
     const std::string text = folder.read("D300.XML");
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-      lines.push_back(text.substr(start, end - start));
-    EXPECT_EQ(start, text.size()) << "the file does not end with CR LF";
-    return lines;
+    EXPECT_TRUE(text.ends_with("\r\n")) << "the file does not end with CR LF";
+    return xb::test::crlf_lines(text);
   }
 
   double turnover() { return where("l_", "SL_00", "2016.11").at(0).number("SL_C"); }

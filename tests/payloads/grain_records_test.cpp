@@ -10,6 +10,7 @@
 
 #include "payloads/goods_tables.hpp"
 #include "payloads/payloads.hpp"
+#include "support/text_lines.hpp"
 
 namespace payloads::testing {
 namespace {
@@ -79,14 +80,7 @@ class GrainRecords : public GoodsDatabaseTest {
     set("Perioada", Value(period));
   }
 
-  std::vector<std::string> log_lines() const {
-    const std::string text = folder.read("FIRMA1/TMP/CEREAL.LOG");
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-      lines.push_back(text.substr(start, end - start));
-    return lines;
-  }
+  std::vector<std::string> log_lines() const { return xb::test::crlf_lines(folder.read("FIRMA1/TMP/CEREAL.LOG")); }
 };
 
 TEST_F(GrainRecords, WritesARecordForEachGrainLotAndRow) {

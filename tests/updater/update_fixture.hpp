@@ -20,6 +20,7 @@
 #include "runtime/tables/tables.hpp"
 #include "runtime/values/text.hpp"
 #include "support/temp_folder.hpp"
+#include "support/text_lines.hpp"
 #include "updater/main.hpp"
 #include "updater/updater_state.hpp"
 
@@ -103,15 +104,7 @@ class UpdateTest : public ::testing::Test {
   }
 
   /// The journal's lines.
-  std::vector<std::string> journal() {
-    std::string text = folder.read(state().journal_name);
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-      lines.push_back(text.substr(start, end - start));
-    if (start < text.size()) lines.push_back(text.substr(start));
-    return lines;
-  }
+  std::vector<std::string> journal() { return xb::test::crlf_lines(folder.read(state().journal_name)); }
 
   xb::Runtime runtime;
   xb::TestConsole& console;

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "payloads/payloads.hpp"
+#include "support/text_lines.hpp"
 #include "update_fixture.hpp"
 
 namespace updater::testing {
@@ -13,14 +14,6 @@ namespace {
 
 bool has_line(const std::vector<std::string>& lines, const std::string& line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-    lines.push_back(text.substr(start, end - start));
-  return lines;
 }
 
 class SilentRun : public UpdateTest {
@@ -127,7 +120,7 @@ TEST_F(SilentRun, TheNoteHoldsTheNumberAndEveryLoggedLine) {
   EXPECT_EQ(note.text("SJ_02C"), "UPG");
   EXPECT_EQ(note.text("SJ_A1"), "Update -qGOODS V 8.7B8/qGOODT V 4.3B8");
   EXPECT_EQ(note.fields.at("SJ_02B").date(), xb::Date::from_ymd(2017, 1, 16));
-  const std::vector<std::string> log = lines_of(note.text("SJ_O"));
+  const std::vector<std::string> log = xb::test::crlf_lines(note.text("SJ_O"));
   ASSERT_GE(log.size(), 4u);
   EXPECT_EQ(log[0], "qGOODS V 8.7B8/qGOODT V 4.3B8 -Update D300/D394 si corectii");
   EXPECT_EQ(log[1], "Versiune BD: qGOODS: V 8.7B");

@@ -16,6 +16,7 @@
 #include "runtime/os/environment.hpp"
 #include "runtime/os/process.hpp"
 #include "runtime/screen/keys.hpp"
+#include "support/text_lines.hpp"
 
 namespace payloads::testing {
 namespace {
@@ -141,14 +142,6 @@ class OnlineUpdate : public GoodsDatabaseTest {
   static inline std::unique_ptr<Certificates> certificates;
 };
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-    lines.push_back(text.substr(start, end - start));
-  return lines;
-}
-
 TEST_F(OnlineUpdate, RunsAnUpdateFromAVerifiedServer) {
   const auto server = https_server();
   server->publish(kUpdatePath, update_file("V 4.3B8", {"Q_PUTLINE(\"Pasul 1 al actualizarii\")"}));
@@ -171,7 +164,7 @@ TEST_F(OnlineUpdate, RunsAnUpdateFromAVerifiedServer) {
   EXPECT_FALSE(fs::exists(file("TMP/QGOODT43.TXT")));
 
   const std::string log = file("TMP/UI_V43B8_.TXT");
-  const std::vector<std::string> lines = lines_of(folder.read(log));
+  const std::vector<std::string> lines = xb::test::crlf_lines(folder.read(log));
   ASSERT_EQ(lines.size(), 9u);
   EXPECT_EQ(lines[0], "Update qGOODT  V 4.3B8");
   EXPECT_EQ(lines[1], "Societatea:   AGROCOM PRODUCT SRL");
@@ -198,7 +191,7 @@ TEST_F(OnlineUpdate, AnUpdateThatFailsKeepsTheVersion) {
   console.key(xb::key::Enter);
   EXPECT_EQ(run_command("U_UPD"), "R");
   EXPECT_EQ(version("t"), "V 4.3B");
-  const std::vector<std::string> lines = lines_of(folder.read(file("TMP/UI_V43B8_.TXT")));
+  const std::vector<std::string> lines = xb::test::crlf_lines(folder.read(file("TMP/UI_V43B8_.TXT")));
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.back(), "*** Update cu erori, nu se actualizeaza versiunea bazei de date!");
   ASSERT_EQ(updates().size(), 1u);
