@@ -1,5 +1,5 @@
-// Processes: running an operating-system command line and waiting for it, the program's
-// own location, and the end of the process.
+// Processes: running an operating-system command line and waiting for it, and the program's
+// own location.
 #pragma once
 
 #include <string>
@@ -17,8 +17,5 @@ int run_command(std::string_view command_line);
 
 /// The full path of the running executable.
 std::string executable_path();
-
-/// Ends the process with the exit code, after flushing the standard streams.
-[[noreturn]] void exit_process(int exit_code);
 
 }  // namespace xb::os

@@ -46,7 +46,6 @@ class InputField : public ObjectData, public std::enable_shared_from_this<InputF
   // --- Focus.
   void set_focus();
   void kill_focus();
-  bool has_focus() const { return focus_; }
   /// The buffer again from the variable, the caret on the first place; `changed` stays.
   void reset();
   /// The buffer again from the variable, the caret where it was.
@@ -92,7 +91,7 @@ class InputField : public ObjectData, public std::enable_shared_from_this<InputF
   const Picture& picture() const { return picture_; }
   const std::string& buffer() const { return buffer_; }
   /// The caret, 1-based; one past the buffer once the field has typed out.
-  int pos() const { return pos_ + 1; }
+  int pos() const { return static_cast<int>(pos_) + 1; }
   bool changed() const { return changed_; }
   void set_changed(bool changed) { changed_ = changed; }
   bool type_out() const { return type_out_; }

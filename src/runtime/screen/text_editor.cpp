@@ -179,6 +179,7 @@ bool TextEditor::perform_edit(int key) {
       break;
     }
     case key::CtrlN: insert_empty_line(); break;
+    default: break;
   }
   return true;
 }
@@ -226,11 +227,6 @@ void TextEditor::move_lines(int count, Extend extend) {
     top_ = top;
   }
   move({cursor_.line + count, cursor_.column}, extend);
-}
-
-void TextEditor::set_cursor(Place place) {
-  move(place);
-  scroll_into_view();
 }
 
 void TextEditor::word_right() {
@@ -318,7 +314,7 @@ void TextEditor::enter() {
   if (!insert_mode()) {
     if (cursor_.line == last_line()) {
       lines_.back().soft = false;
-      lines_.push_back(Line());
+      lines_.emplace_back();
       mark_changed();
     }
     move({cursor_.line + 1, 0});
@@ -428,8 +424,8 @@ void TextEditor::insert_empty_line() {
 // --- Selection and clipboard.
 
 std::pair<TextEditor::Place, TextEditor::Place> TextEditor::selection_range() const {
-  Place from = std::min(*anchor_, cursor_);
-  Place to = std::max(*anchor_, cursor_);
+  Place from = std::min(anchor_.value(), cursor_);
+  Place to = std::max(anchor_.value(), cursor_);
   // Columns in the blank space behind a line stand for its end.
   from.column = std::min(from.column, static_cast<int>(lines_[from.line].text.size()));
   to.column = std::min(to.column, static_cast<int>(lines_[to.line].text.size()));
@@ -547,7 +543,7 @@ int TextEditor::reflow(int line) {
     pieces.push_back({joined.substr(m.begin, m.next - m.begin), true});
   }
   if (pieces.empty()) {
-    pieces.push_back(Line());
+    pieces.emplace_back();
     begins.push_back(0);
   }
   pieces.back().soft = ends_soft;

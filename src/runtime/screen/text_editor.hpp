@@ -93,21 +93,14 @@ class TextEditor {
   /// With the system's line end.
   std::string text() const;
   int line_count() const { return static_cast<int>(lines_.size()); }
-  const std::string& line_text(int line) const { return lines_[line].text; }
-  bool line_soft(int line) const { return lines_[line].soft; }
   /// The selected text, lines joined by CR LF; empty without a selection.
   std::string selection() const;
   bool has_selection() const { return anchor_ && *anchor_ != cursor_; }
 
   // --- The cursor.
   Place cursor() const { return cursor_; }
-  /// Moves the cursor (kept within the text's lines) and scrolls it into view.
-  void set_cursor(Place place);
   int screen_row() const { return setup_.area.top + cursor_.line - top_; }
   int screen_column() const { return setup_.area.left + cursor_.column - left_; }
-  /// The first line and column shown.
-  int top_line() const { return top_; }
-  int left_column() const { return left_; }
 
   // --- Flags.
   bool exit() const { return exit_; }
