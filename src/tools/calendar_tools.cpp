@@ -75,7 +75,7 @@ Value month_items() {
   std::vector<Value> items;
   for (int month = kFirstMonth; month <= kMonths; ++month) {
     const std::string label = " " + two_digits(month) + " - " + X_LUNA(Value(month)) + " ";
-    items.push_back(Value(Q_NEWPCMD(Value(label), Value(), Value(), Value())));
+    items.emplace_back(Q_NEWPCMD(Value(label), Value(), Value(), Value()));
   }
   return Value::array(std::move(items));
 }
@@ -93,17 +93,17 @@ Value empty_pair(std::string_view key) { return Value::array({Value(key), Value:
 }  // namespace
 
 bool X_HLUNA(Value top, Value left, Value current, Value enter) {
-  const Value state = Value::array({Value(first_item(current))});
+  const ChoiceState state(first_item(current));
   Window picker(Q_NEWPULLDOWN(std::string(kPickerType), std::move(top), std::move(left), Value(), Value(),
-                              Value(kPickerTitle), Value(kPickerPalette), month_items(), state));
+                              Value(kPickerTitle), Value(kPickerPalette), month_items(), state.value()));
   Q_SETEXITKEY(picker, new_key(xb::key::Enter, kEnterHelp, returns(true)));
   const Value chosen = Q_POPUPWINDOW(picker, std::nullopt);
   if (!chosen.is_logical() || !chosen.logical()) return false;
-  const Value item = state.items()[0];
+  const Value item = state.current();
   std::vector<Value> keys = {Value(kClearField)};
   for (char digit : two_digits(item.is_number() ? static_cast<int>(item.num()) : kFirstMonth))
-    keys.push_back(Value(static_cast<int>(digit)));
-  if (enter.is_logical() && enter.logical()) keys.push_back(Value(xb::key::Enter));
+    keys.emplace_back(static_cast<int>(digit));
+  if (enter.is_logical() && enter.logical()) keys.emplace_back(xb::key::Enter);
   Q_KEYBOARD(Value::array(std::move(keys)));
   return true;
 }

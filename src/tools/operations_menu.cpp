@@ -132,15 +132,15 @@ std::vector<Value> standard_items(const std::string& letters, bool shows_record)
 /// Runs the menu of the items modally and evaluates the chosen action once it has closed;
 /// whether an action ran.
 bool run_menu(std::vector<Value> items) {
-  const Value state = Value::array({Value(1)});
+  const ChoiceState state(1);
   const Value list = Value::array(std::move(items));
   Window menu(Q_NEWPULLDOWN(std::string(kMenuType), Value(kMenuTop), Value(), Value(), Value(kMenuRight),
                             Value(std::string(kMenuTitle) + xb::ascii_lower(current_table_name())), Value(kMenuPalette),
-                            list, state));
+                            list, state.value()));
   Q_SETEXITKEY(menu, new_key(key::Enter, kEnterHelp, returns(true)));
   const Value chosen = Q_POPUPWINDOW(menu, std::nullopt);
   if (!chosen.is_logical() || !chosen.logical()) return false;
-  const Value& number = state.items()[0];
+  const Value& number = state.current().raw();
   if (!number.is_number()) return false;
   const std::size_t at = static_cast<std::size_t>(number.num());
   if (at < 1 || at > list.items().size() || !list.items()[at - 1].is_array()) return false;

@@ -154,13 +154,12 @@ class ButtonQuestion {
 class TypedQuestion {
  public:
   TypedQuestion(const std::string& question, const std::string& letters, char default_letter)
-      : letters_(letters), answer_(default_letter) {
+      : letters_(letters), answer_(default_letter), valid_(letters.find(default_letter) != std::string::npos) {
     const std::string text = std::string(xb::trim(question)) + " ";
     const int col = (scr().max_col() + 1 - static_cast<int>(text.size()) - 1) / 2;
     cell_ = col + static_cast<int>(text.size());
     scr().set_cursor_shape(xb::CursorShape::Normal);
     write_in(ColourRole::Normal, scr().max_row(), col, text);
-    valid_ = letters.find(default_letter) != std::string::npos;
     if (valid_) {
       show_answer();
     } else {
@@ -215,15 +214,15 @@ class TypedQuestion {
     for (char letter : letters_)
       items.push_back(Value::array({Value(" " + std::string(1, letter) + "   "), Value(), Value(),
                                     Value(static_cast<int>(static_cast<unsigned char>(letter)))}));
-    const Value state = Value::array({Value(1)});
+    const ChoiceState state(1);
     const int top = scr().mouse_row() - static_cast<int>(letters_.size()) - kLetterListRowsAbove;
-    const Value made =
-        xb::call_function("Q_NEWPULLDOWN", {Value(kLetterListType), Value(top), Value(scr().mouse_col() - 1), Value(),
-                                            Value(), Value(), Value(kLetterListPalette), Value::array(items), state});
+    const Value made = xb::call_function(
+        "Q_NEWPULLDOWN", {Value(kLetterListType), Value(top), Value(scr().mouse_col() - 1), Value(), Value(), Value(),
+                          Value(kLetterListPalette), Value::array(items), state.value()});
     std::optional<Window> list = window_of(made);
     if (!list) return std::nullopt;
     for (int code : {key::Enter, key::LeftDoubleClick, key::LeftDown})
-      Q_SETEXITKEY(*list, new_key(code, "", returns(true)));
+      Q_SETEXITKEY(list, new_key(code, "", returns(true)));
     list->bottom_line().raw() = Value("");
     list->activate_hook().raw() = xb::make_block([line](xb::Args) {
       put_bottom_row(line);
@@ -231,7 +230,7 @@ class TypedQuestion {
     });
     const Value chosen = Q_POPUPWINDOW(*list, std::nullopt);
     put_bottom_row(line);
-    const Value& number = state.array_ptr()->items[0];
+    const Value& number = state.current().raw();
     if (!chosen.is_logical() || !chosen.logical() || !number.is_number()) return std::nullopt;
     const int at = static_cast<int>(number.num());
     if (at < 1 || at > static_cast<int>(letters_.size())) return std::nullopt;

@@ -108,11 +108,11 @@ std::vector<Entry> menu_entries(std::vector<Entry> documentation, const std::vec
 
 Window menu_window(const std::vector<Entry>& entries, int row) {
   std::vector<Value> items;
-  for (const Entry& e : entries) items.push_back(Value(Q_NEWPCMD(Value(e.label), Value(), Value(), Value())));
+  for (const Entry& e : entries) items.emplace_back(Q_NEWPCMD(Value(e.label), Value(), Value(), Value()));
   const int height = static_cast<int>(entries.size()) + kMenuFrameRows;
   Window menu(Q_NEWPULLDOWN(
       std::string(kMenuType), Value(Q_WTOP(height)), Value(Q_WLEFT(longest_label(entries) + kMenuSideColumns)), Value(),
-      Value(), Value(kMenuTitle), Value(kHelpPalette), Value::array(std::move(items)), Value::array({Value(row)})));
+      Value(), Value(kMenuTitle), Value(kHelpPalette), Value::array(std::move(items)), ChoiceState(row).value()));
   Q_SETEXITKEY(menu, new_key(key::Enter, kEnterHelp, returns(true)));
   set_help_key(menu, Value());
   return menu;
@@ -150,7 +150,7 @@ int help_menu(const xb::ArrayPtr& pages, int row) {
       menu_entries(documented ? documentation_entries() : std::vector<Entry>{}, page_entries(pages));
   Window menu = menu_window(entries, row);
   const Value chosen = Q_POPUPWINDOW(menu, std::nullopt);
-  const Value& item = menu.caller_state().raw().array_ptr()->items[0];
+  const Value item = ChoiceState(menu.caller_state().get().array_ptr()).current();
   if (chosen.is_logical() && chosen.logical() && item.is_number() && item.num() >= 1 &&
       item.num() <= static_cast<double>(entries.size())) {
     row = choose(entries, static_cast<int>(item.num()), pages);

@@ -47,10 +47,11 @@ std::vector<Key> offered_keys(const std::optional<Window>& w) {
 Value help_page(std::string_view title, const std::vector<Key>& keys) {
   if (keys.empty()) return Value();
   std::vector<Value> lines;
+  lines.reserve(keys.size());
   for (const Key& k : keys) lines.push_back(k.help().raw());
   const Value page = xb::call_function("Q_NEWMESSAGE", {Value(kPageType), Value(), Value(), Value(), Value(),
                                                         Value(title), Value(kHelpPalette), Value::array(lines)});
-  if (const std::optional<Window> w = window_of(page)) Q_SETFUNCKEY(*w, new_key(key::ShiftF1, "", Value()));
+  if (const std::optional<Window> w = window_of(page)) Q_SETFUNCKEY(w, new_key(key::ShiftF1, "", Value()));
   return page;
 }
 
@@ -85,22 +86,22 @@ bool Q_FX(std::optional<Window> given) {
   std::vector<Value> items;
   for (const Key& k : offered_keys(given_or_active(given)))
     items.push_back(Value::array({k.help().raw(), k.action().raw(), Value(), k.code().raw()}));
-  const Value state = Value::array({Value(1)});
-  const Value list =
-      xb::call_function("Q_NEWPULLDOWN", {Value(kFunctionListType), Value(), Value(), Value(), Value(),
-                                          Value(kFunctionKeysTitle), Value(kHelpPalette), Value::array(items), state});
+  const ChoiceState state(1);
+  const Value list = xb::call_function(
+      "Q_NEWPULLDOWN", {Value(kFunctionListType), Value(), Value(), Value(), Value(), Value(kFunctionKeysTitle),
+                        Value(kHelpPalette), Value::array(items), state.value()});
   const std::optional<Window> pulldown = window_of(list);
   if (!pulldown) return false;
-  Q_SETEXITKEY(*pulldown, new_key(key::Enter, kChooseHelp, returns(true)));
-  Q_SETEXITKEY(*pulldown, new_key(key::LeftDown, "", returns(true)));
-  Q_SETEXITKEY(*pulldown, new_key(key::LeftDoubleClick, "", returns(true)));
+  Q_SETEXITKEY(pulldown, new_key(key::Enter, kChooseHelp, returns(true)));
+  Q_SETEXITKEY(pulldown, new_key(key::LeftDown, "", returns(true)));
+  Q_SETEXITKEY(pulldown, new_key(key::LeftDoubleClick, "", returns(true)));
   Value chosen;
   {
     const KeyActionsOff off;
     chosen = Q_POPUPWINDOW(*pulldown, std::nullopt);
   }
   if (!chosen.is_logical() || !chosen.logical()) return false;
-  const Value& number = state.array_ptr()->items[0];
+  const Value& number = state.current().raw();
   if (!number.is_number()) return false;
   const std::size_t at = static_cast<std::size_t>(number.num());
   if (at < 1 || at > items.size()) return false;

@@ -81,7 +81,7 @@ std::optional<int> shortcut_item(const List<CommandItem>& items, int code) {
 
 void set_state(const Window& w, int current) {
   const Value& state = w.caller_state().raw();
-  if (state.is_array() && !state.array_ptr()->items.empty()) state.array_ptr()->items[0] = Value(current);
+  if (state.is_array() && !state.array_ptr()->items.empty()) ChoiceState(state.array_ptr()).current() = Value(current);
 }
 
 /// Whether an exit key that is a mouse event ends the run here: on one of the pulldown's
@@ -150,7 +150,7 @@ class PulldownRun {
       return std::nullopt;
     }
     if ((code == key::Enter || (is_click(code) && under)) && !is_exit_key(w_, code)) {
-      run_action(is_click(code) ? *under : current_);
+      run_action(is_click(code) ? under.value() : current_);
       return std::nullopt;
     }
     switch (clicked_zone(w_, code)) {
@@ -235,7 +235,7 @@ MenuPlace place_of(const Window& w) {
 int current_item(const Window& w) {
   const Value& state = w.caller_state().raw();
   if (!state.is_array() || state.array_ptr()->items.empty()) return 1;
-  const Value& item = state.array_ptr()->items[0];
+  const Value item = ChoiceState(state.array_ptr()).current();
   const int count = static_cast<int>(items_of(w).size());
   return std::clamp(item.is_number() ? static_cast<int>(item.num()) : 1, std::min(1, count), std::max(count, 0));
 }
@@ -258,14 +258,15 @@ void lay_out_list(Window w, const ListRows& rows) {
   for (std::size_t i = 1; i <= items.size(); ++i) labels.push_back(items[i].label().get());
   const int width = std::max(title_length(w), longest(labels)) + kSideColumns;
 
-  const int top = w.top().get() ? *w.top().get() : rows.centred_top(height);
+  const int top = w.top().get().value_or(rows.centred_top(height));
   w.top() = top;
   w.bottom() = rows.one_row ? top : top + height - 1;
   const std::optional<int> left = w.left().get();
   const std::optional<int> right = w.right().get();
   if (!left && !right) {
-    w.left() = (scr().max_col() - width) / 2;
-    w.right() = *w.left().get() + width - 1;
+    const int centred_left = (scr().max_col() - width) / 2;
+    w.left() = centred_left;
+    w.right() = centred_left + width - 1;
   } else if (!left) {
     w.left() = *right - width + 1;
   } else {
@@ -273,7 +274,7 @@ void lay_out_list(Window w, const ListRows& rows) {
   }
   const int first_row = top + 1 + (titled(w) ? kTitleRows : 0);
   const Value bar = place_of(w).bar;
-  w.kind_data().raw() = Value::array({Value(*w.left().get() + 1), Value(first_row), bar});
+  w.kind_data().raw() = Value::array({Value(w.left().get().value() + 1), Value(first_row), bar});
 
   const Value& state = w.caller_state().raw();
   if (state.is_array()) {
@@ -326,8 +327,8 @@ Value Q_PULLDOWNWINDOW(Window w, std::optional<Window> background) {
   Value result = Q_RUNWINDOW();
   Q_DEACTWINDOW({true}, {true});
   Q_DESTROYWINDOW(w);
-  if (background) Q_DESTROYWINDOW(*background);
-  if (const std::optional<Window> p = window_of(previous)) Q_ACTWINDOW(*p);
+  if (background) Q_DESTROYWINDOW(background);
+  if (const std::optional<Window> p = window_of(previous)) Q_ACTWINDOW(p);
   return result;
 }
 

@@ -89,6 +89,15 @@ class MouseZone : public Record<7> {
   Slot<bool> active() const { return Slot<bool>(at(7)); }
 };
 
+/// The caller state of a pulldown, option or button window: {current item}, the item the run
+/// starts on and, when it ends, the one chosen (1-based).
+class ChoiceState : public Record<1> {
+ public:
+  using Record::Record;
+  explicit ChoiceState(int item) { current() = Value(item); }
+  Slot<Value> current() const { return Slot<Value>(at(1)); }
+};
+
 class Window : public Record<35> {
  public:
   using Record::Record;

@@ -217,13 +217,13 @@ void text_view_popup() {
   };
   const Value items = Value::array({Value(Q_NEWPCMD(Value(kSearchItem), stuffing(key::CtrlQ), Value(), Value())),
                                     Value(Q_NEWPCMD(Value(kFreezeItem), stuffing(key::CtrlHome), Value(), Value()))});
-  const Value state = Value::array({Value(1)});
+  const ChoiceState state(1);
   const Window menu(Q_NEWPULLDOWN(std::string(kPopupType), Value(), Value(), Value(), Value(), Value(kPopupTitle),
-                                  Value(kPopupPalette), items, state));
+                                  Value(kPopupPalette), items, state.value()));
   Q_SETEXITKEY(menu, new_key(key::Enter, kPopupEnterHelp, returns(true)));
   const Value chosen = Q_POPUPWINDOW(menu, std::nullopt);
   if (!chosen.is_logical() || !chosen.logical()) return;
-  const Value& number = state.items().front();
+  const Value& number = state.current().raw();
   const std::size_t item = number.is_number() ? static_cast<std::size_t>(number.num()) : 0;
   if (item >= 1 && item <= items.items().size())
     xb::eval_block(CommandItem(items.items()[item - 1].array_ptr()).action().raw());
