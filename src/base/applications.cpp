@@ -33,7 +33,7 @@ bool VF_APL(xb::TextOrEmpty code, xb::Out<xb::Value> exe_file, xb::Out<xb::Value
   const std::optional<int> number = descriptor_number(kAlias);
   xb::DbfArea* table = number ? table_in_area(*number) : nullptr;
   if (!table) return false;
-  xb::SelectedArea selected(*number);
+  xb::SelectedArea selected(number.value());
   const std::uint32_t record = table->record_number();
   const int order = index_order();
   set_index_order(kNaturalOrder);

@@ -102,7 +102,7 @@ void hand_back_state(xb::DbfArea& state, xb::Out<xb::Value>& date, xb::Out<xb::V
 
 /// The application's row, and whether its version is the program's.
 bool check_version() {
-  const int number = *descriptor_number("apl");
+  const int number = descriptor_number("apl").value();
   xb::SelectedArea selected(number);
   if (!VF_APL({application_code()}, xb::Out<xb::Value>(nullptr), xb::Out<xb::Value>(nullptr))) return false;
   DatabaseContext& context = database_context();
@@ -120,8 +120,9 @@ bool read_context(const xb::Value& opened, bool with_state, xb::Out<xb::Value>& 
   std::vector<xb::Value> aliases = {xb::Value("comp"), xb::Value("apl")};
   if (with_state) aliases.emplace_back("stat");
   if (!Q_USEALIAS(xb::Value::array(std::move(aliases)), opened, {std::string(kReadOnly)}, std::nullopt)) return false;
-  read_company(*table_in_area(*descriptor_number("comp")));
-  if (with_state) hand_back_state(*table_in_area(*descriptor_number("stat")), date, archive_date, status, config);
+  read_company(*table_in_area(descriptor_number("comp").value()));
+  if (with_state)
+    hand_back_state(*table_in_area(descriptor_number("stat").value()), date, archive_date, status, config);
   return check_version();
 }
 

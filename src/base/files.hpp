@@ -21,7 +21,7 @@ namespace existence {
 inline constexpr std::string_view Drive = "V";
 inline constexpr std::string_view Folder = "D";
 inline constexpr std::string_view File = "F";
-inline constexpr std::string_view Nothing = "";
+inline constexpr std::string_view Nothing;
 }  // namespace existence
 
 /// Permission bits that the Linux rules add to what the framework creates (they never take

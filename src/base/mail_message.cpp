@@ -36,7 +36,7 @@ std::string one_line(std::string_view text) {
 
 /// A header text, encoded when it goes beyond ASCII: encoded words, one a folded line.
 std::string header_text(std::string_view text, std::string_view charset) {
-  const std::string line = one_line(text);
+  std::string line = one_line(text);
   if (is_ascii(line)) return line;
   std::string encoded;
   for (std::size_t at = 0; at < line.size(); at += kEncodedWordBytes) {

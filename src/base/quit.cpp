@@ -81,7 +81,8 @@ bool batch_mode() {
 }
 
 std::string shown_message(const Ending& ending) {
-  return (ending.level == 0 ? std::string() : std::string(kErrorPrefix)) + *ending.message + std::string(kWaitMark);
+  return (ending.level == 0 ? std::string() : std::string(kErrorPrefix)) + ending.message.value() +
+         std::string(kWaitMark);
 }
 
 /// On the bottom line once the framework has started, waiting for a key; before, in the

@@ -136,7 +136,7 @@ bool Q_ADDREC(xb::Opt<double> seconds) {
 }
 
 bool Q_SAFEERASE(xb::TextOrEmpty file, xb::Opt<double> seconds) {
-  const std::string name = *file;
+  const std::string& name = *file;
   // The file may also go away while we wait: then the erase has nothing left to do.
   const auto attempt = [&name] {
     return refused_unless(!file_exists(name) || (xb::FERASE({name}) == 0 && !file_exists(name)));

@@ -147,7 +147,7 @@ void keep_startup_record() {
 void show_banner() {
   std::vector<std::string> lines;
   if (identity_given()) {
-    lines.push_back(std::string(xb::trim(identity(kProductSlot) + " " + identity(kVersionSlot))));
+    lines.emplace_back(xb::trim(identity(kProductSlot) + " " + identity(kVersionSlot)));
     lines.push_back(identity(kMakerSlot));
   }
   lines.push_back(Q_BUILD());
@@ -185,7 +185,7 @@ bool has_entry(std::string_view alias) {
 
 bool temporary_folder_exists() {
   if (!has_entry("tmp")) return false;
-  const int number = *descriptor_number("tmp");
+  const int number = descriptor_number("tmp").value();
   return Q_FDEXIST(xb::Value(DescriptorTable()[number].folder().get())) == existence::Folder;
 }
 
@@ -201,7 +201,7 @@ void check_required_entries() {
 
 void make_absolute(std::string_view alias, bool cut_separator) {
   if (!has_entry(alias)) return;
-  const Descriptor entry = DescriptorTable()[*descriptor_number(alias)];
+  const Descriptor entry = DescriptorTable()[descriptor_number(alias).value()];
   const auto absolute = [cut_separator](const std::string& path) {
     std::string full = Q_ABSPATH({path});
     return cut_separator ? Q_CUTSL(xb::Value(full)) : full;
@@ -256,7 +256,7 @@ void start(const std::optional<std::string>& folder, const std::optional<xb::Blo
   if (catalogue.relative_printer) make_absolute("prn", true);
   const std::string colours = find_application();
   if (!reinit) {
-    const int applications = *descriptor_number("apl");
+    const int applications = descriptor_number("apl").value();
     call_if_registered("Q_LOADCOLORS", {xb::Value(DescriptorTable()[applications].folder().get()), xb::Value(colours)});
     call_if_registered("Q_DEMOSCREEN", {first_screen, xb::Value(kOpen)});
   }

@@ -121,7 +121,7 @@ std::string name_shown(const std::string& name, int width) {
 /// A column over the entries' field, turned into the shown value by `show`.
 template <class Show>
 Value entry_column(Value heading, Value picture, const Window& w, Show show) {
-  const xb::ArrayPtr window = w.array();
+  const xb::ArrayPtr& window = w.array();
   return Value(Q_NEWLCOLUMN(std::move(heading), xb::make_block([window, show](xb::Args args) {
                               const int item = args.empty() ? 0 : static_cast<int>(args[0].deref().num());
                               const std::optional<Value> e = entry(Window(window), item);

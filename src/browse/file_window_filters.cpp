@@ -68,7 +68,7 @@ void filter_changed(const FileWindow& fw) {
 std::string with_character(const FColumn& column, int code) {
   const std::string text = column.filter_text();
   if (!column.as_typed()) return text + xb::ascii_upper(std::string(1, static_cast<char>(code)));
-  const std::string typed = text + static_cast<char>(code);
+  std::string typed = text + static_cast<char>(code);
   if (column.picture().get().empty()) return typed;
   const Value shown = xb::call_function("TRANSFORM", {Value(typed), Value(column.picture().get())});
   return shown.is_text() ? shown.text() : typed;

@@ -138,7 +138,7 @@ void layout_file_window(Window w) {
   w.stable().raw() = Value(false);
   state.quiet() = false;
   state.highlighted() = 0;
-  if (table && caller.order().get()) table->set_order(*caller.order().get());
+  if (table && caller.order().get()) table->set_order(caller.order().get().value());
   if (fw.filters()) {
     QF_NEARCOL(w);
     w.cursor_shape() =
@@ -213,6 +213,7 @@ void add_buttons(Window& w, bool filter_row, bool in_pair) {
   if (!in_pair) buttons.emplace_back("S", "Enter");
   buttons.emplace_back("x", "Esc");
   std::vector<Value> list;
+  list.reserve(buttons.size());
   for (const auto& [id, caption] : buttons) list.push_back(Value::array({Value(id), Value(caption)}));
   if (!w.mouse_zones().raw().is_array()) clear_zones(w);
   Q_BLD24MZONES(w.mouse_zones().raw().array_ptr(), Value::array(std::move(list)).array_ptr());
@@ -447,7 +448,7 @@ Value file_window_help(const Window& w, const std::optional<Window>& bar, bool p
   FileHelpRows& rows = xb::rt().state<FileHelpRows>();
   if (!pair_form) return show_help_pages({Q_HLPEXITKEYS(w), navigation_page(fw), Q_HLPFUNCKEYS(w)}, rows.window);
   if (!bar) return show_help_pages({Q_HLPEXITKEYS(std::nullopt), navigation_page(fw), Q_HLPFUNCKEYS(w)}, rows.pair);
-  return show_help_pages({Q_HLPEXITKEYS(*bar), WINHLPMENU(*bar, Value(true)), navigation_page(fw), Q_HLPFUNCKEYS(w)},
+  return show_help_pages({Q_HLPEXITKEYS(bar), WINHLPMENU(bar, Value(true)), navigation_page(fw), Q_HLPFUNCKEYS(w)},
                          rows.pair);
 }
 

@@ -183,7 +183,7 @@ class FileRun {
     if (exit_key(code)) return end_on_exit_key(code);
     if (in_pair()) {
       if (code == key::Left || code == key::Right) return end_with(Value());
-      if ((code == key::MouseMove || is_click(code)) && on_zone(*bar_, "M")) {
+      if ((code == key::MouseMove || is_click(code)) && on_zone(bar_.value(), "M")) {
         w.mouse_mark() = std::string(kGivenUp);
         return end_with(Value());
       }
@@ -233,7 +233,7 @@ void hand_key(const Window& from, Window to) {
   const std::optional<int> code = from.last_key();
   if (!code || *code == key::TimedOut) return;
   if (xb::key::is_mouse(*code)) {
-    to.last_key() = *code;
+    to.last_key() = code;
     to.mouse_mark() = std::string(kHandedClick);
   } else {
     scr().put_keys_first({*code});
@@ -308,8 +308,8 @@ Value Q_FILEMENU(Window file, Window bar, std::optional<Window> extra) {
   }
   Q_DESTROYWINDOW(file);
   Q_DESTROYWINDOW(bar);
-  if (extra) Q_DESTROYWINDOW(*extra);
-  if (const std::optional<Window> previous = window_of(remembered)) Q_ACTWINDOW(*previous);
+  if (extra) Q_DESTROYWINDOW(extra);
+  if (const std::optional<Window> previous = window_of(remembered)) Q_ACTWINDOW(previous);
   return result;
 }
 

@@ -83,7 +83,7 @@ ActiveForWork::ActiveForWork(const Window& w) {
 ActiveForWork::~ActiveForWork() {
   if (!activated_) return;
   Q_DEACTWINDOW({false}, {true});
-  if (const std::optional<Window> previous = window_of(previous_)) Q_ACTWINDOW(*previous);
+  if (const std::optional<Window> previous = window_of(previous_)) Q_ACTWINDOW(previous);
 }
 
 std::string wait_text() {

@@ -96,7 +96,7 @@ bool Q_FCAR(Value value, xb::TextOrEmpty text, xb::Opt<xb::BlockPtr> key, xb::Op
     if (p == kAnythingButBlank) return v != ' ';
     if (p == kLastLevel && key) {
       if (!last_level) last_level = last_level_key(*key, order.value_or(0));
-      return *last_level;
+      return last_level;
     }
     return std::nullopt;
   };

@@ -155,7 +155,7 @@ void redraw_row(const ListWindow& lw, int row, int item) {
 
 /// The refusal signal when a move cannot be made.
 template <class Move>
-void move(Window w, Move&& step) {
+void move(Window w, const Move& step) {
   const ListWindow lw(w);
   const ActiveForWork active(w);
   if (!step(lw)) refuse();
@@ -188,7 +188,7 @@ List<ListColumn> ListWindow::columns() const {
 
 bool ListWindow::has_headings() const {
   const List<ListColumn> list = columns();
-  return list.size() > 0 && list[1].has_heading();
+  return !list.empty() && list[1].has_heading();
 }
 
 int ListWindow::first_row() const { return w.client_row() + (has_headings() ? kHeadingRows : 0); }

@@ -111,7 +111,7 @@ void Q_LWINHELP() {
   std::vector<std::string> lines{"\x18 , \x19      - linie  sus, jos", "Home, End  - prima, ultima linie",
                                  "PgUp, PgDn - pagina sus, jos"};
   if (w->has_type(type_letter::FilePicker)) lines.emplace_back("Enter      - pe catalog: vizualizare catalog");
-  show_help_pages({Q_HLPEXITKEYS(*w), help_page(kNavigationTitle, lines), Q_HLPFUNCKEYS(*w)},
+  show_help_pages({Q_HLPEXITKEYS(w), help_page(kNavigationTitle, lines), Q_HLPFUNCKEYS(w)},
                   xb::rt().state<ListHelpRow>().row);
 }
 

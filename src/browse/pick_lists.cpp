@@ -42,7 +42,7 @@ Value field_block(std::string field) {
 }
 
 bool begins_with(const Value& value, const std::string& text) {
-  return value.is_text() && value.text().compare(0, text.size(), text) == 0;
+  return value.is_text() && value.text().starts_with(text);
 }
 
 /// {|value, text| value begins with text}.
@@ -166,7 +166,7 @@ bool HLP_APL(Value top, Value left, Value bottom, Value enter, xb::OrEmpty<bool>
   list.columns.push_back(code_column("  Nume DOS     ", "EXE_FILE", "@!"));
   const bool picked = chosen(Q_POPUPWINDOW(pick_window(list), std::nullopt));
   if (picked && !*colour) {
-    const bool confirm = !(enter.is_logical() && !enter.logical()) && confirm_on();
+    const bool confirm = (!enter.is_logical() || enter.logical()) && confirm_on();
     type_answer(text_field(*place.table(), "CODE"), confirm);
   }
   if (!picked) place.back();

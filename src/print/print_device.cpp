@@ -202,7 +202,7 @@ xb::Value Q_PDEVICE(xb::Value set, xb::Value mode, xb::Value job) {
     return forgotten;
   }
   if (!cached) cached = xb::Value(computed_device(job));
-  const xb::Value result = *cached;
+  xb::Value result = *cached;
   if (set.is_text()) cached = set;
   if (!result.is_text()) return result;
   if (mode.is_text() && mode.text() == kFinalMode) return result;

@@ -168,7 +168,7 @@ void reopen_target(const PrintJob& job) {
 
 /// The eject mode for the current page: an array gives one element a page, in turn.
 xb::Value page_eject_mode(const PrintJob& job) {
-  const xb::Value mode = job.eject_mode();
+  xb::Value mode = job.eject_mode();
   if (!mode.is_array() || mode.items().empty()) return mode;
   const std::vector<xb::Value>& modes = mode.items();
   const std::size_t at = static_cast<std::size_t>(std::max(job.page().get(), 0)) % modes.size();

@@ -45,6 +45,7 @@ Runtime::~Runtime() {
   try {
     tables_->close_all();
   } catch (...) {
+    // Ignored: a destructor must not throw, and the tables are gone either way.
   }
   tables_.reset();
   current_runtime = previous_;

@@ -92,7 +92,7 @@ void BlockRunner::poll_escape() {
 void BlockRunner::run_if(ScriptLine& line, bool blind) {
   NestingLevel level(state_, "#IF");
   ScriptLine* ending = nullptr;
-  Keyword end;
+  Keyword end{};
   if (blind_now(blind) || condition(line)) {
     end = run_block(blind, &ending);
     while (is_else_part(end)) end = run_block(true, &ending);

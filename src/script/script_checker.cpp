@@ -107,6 +107,7 @@ std::optional<std::string> first_syntax_fault(const std::string& text) {
   } catch (const SyntaxFault& fault) {
     return fault.text;
   } catch (const xb::Break&) {
+    // Ignored: a break ends the check without a fault.
   }
   return std::nullopt;
 }

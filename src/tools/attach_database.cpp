@@ -108,7 +108,7 @@ class Attachment {
     return true;
   }
   /// Positions the work area on the first row that answers the condition.
-  static bool locate_in(int area, std::function<bool()> condition) {
+  static bool locate_in(int area, const std::function<bool()>& condition) {
     xb::rt().tables().select(area);
     const Value block = xb::make_block([condition](xb::Args) { return Value(condition()); });
     return Q_VFCODE(Value(), block.block_ptr(), {0});

@@ -41,8 +41,8 @@ struct KeyLine {
 struct Box {
   std::string_view title;
   std::vector<KeyLine> lines;
-  std::string_view second_title = {};
-  std::vector<KeyLine> second_lines = {};
+  std::string_view second_title;
+  std::vector<KeyLine> second_lines;
 };
 
 // Texts of the screen code page: 0x19 and 0x18 are the arrows down and up, 0x8C is the
@@ -134,12 +134,12 @@ void append(std::vector<std::string>& to, const std::vector<std::string>& lines)
 std::vector<std::string> page_lines(bool text_window_shown) {
   std::vector<std::string> lines{centred(kTitle, kPageWidth), centred(kCredit, kPageWidth), ""};
   if (text_window_shown) {
-    lines.push_back("   modul editare text");
+    lines.emplace_back("   modul editare text");
     std::vector<std::string> right = box_lines(kTextNavigation, kHalfWidth);
     append(right, box_lines(kTextBuffer, kHalfWidth));
     append(lines, side_by_side(box_lines(kTextWindowBox, kHalfWidth), right));
   } else {
-    lines.push_back("   modul qDEMO");
+    lines.emplace_back("   modul qDEMO");
     append(lines, box_lines(kNavigation, 2 * kHalfWidth + kGap));
     append(lines, side_by_side(box_lines(kBuffer, kHalfWidth), box_lines(kControl, kHalfWidth)));
   }

@@ -196,7 +196,7 @@ void open_recorder(const Value& image) {
   r = Recorder{};
   r.buffer = Image{0, 0, 0, image.is_text() ? image.text() : std::string()};
   const std::optional<int> demo = descriptor_number(kAlias);
-  r.demo_file = descriptor_file(*demo) + std::string(kExtension);
+  r.demo_file = descriptor_file(demo.value()) + std::string(kExtension);
   r.swap_file = descriptor_folder(descriptor_number(kTemporaryAlias)) + "d" + hundredths() + std::string(kExtension);
   if (!open_tables()) fail(kNotStarted);
   list_demo_records();
@@ -224,13 +224,13 @@ void save() {
     tables().close(new_area);
   }
   Q_CLOSEALIAS(Value(kAlias), r.open_state);
-  const std::string old_file = xb::file_name(*r.demo_file);
+  const std::string old_file = xb::file_name(r.demo_file.value());
   const std::string renamed = xb::file_name(new_file);
   if (xb::os::replace_file(renamed, old_file) != 0) fail(kNotSaved);
   for (std::string_view memo : kMemoExtensions) {
     const std::string new_memo = xb::file_name(stem(new_file) + std::string(memo));
     if (xb::os::path_exists(new_memo) &&
-        xb::os::replace_file(new_memo, xb::file_name(stem(*r.demo_file) + std::string(memo))) != 0)
+        xb::os::replace_file(new_memo, xb::file_name(stem(r.demo_file.value()) + std::string(memo))) != 0)
       fail(kNotSaved);
   }
   xb::DbfArea* swap = table_in_area(r.swap_area);

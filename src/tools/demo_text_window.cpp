@@ -353,7 +353,7 @@ void read_text_window() {
       }
       if (code == key::Tab) {
         hide_text_window();
-        from = *corner + kCellBytes;
+        from = corner.value() + kCellBytes;
         corner = find_box(screen, from, t);
         show_text_window();
         show_message(std::string(kReadHint));

@@ -135,7 +135,7 @@ bool X_READEXTFILE(xb::Out<Value> target, xb::TextOrEmpty title, Value default_n
                                })));
   const Value result = Q_POPUPWINDOW(dialog, std::nullopt);
   const bool accepted = result.is_logical() && result.logical();
-  if (accepted && *answer) target = **answer;
+  if (accepted && *answer) target = answer->value();
   return accepted;
 }
 

@@ -15,7 +15,7 @@ bool X_READEXTFILE(xb::Out<xb::Value> target, xb::TextOrEmpty title, xb::Value d
                    xb::OrEmpty<bool> name_only);
 /// The F1 help of a path field: the path chosen in the file picker is typed into the active
 /// field; always true.
-bool X_GPATHHELP(xb::TextOrEmpty path);
+bool X_GPATHHELP(xb::TextOrEmpty given);
 
 void register_import_dialog(xb::FunctionTable& table);
 

@@ -44,6 +44,7 @@ bool batch_mode() {
 Value Q_SETBAT(Value mode, Value stop, Value callback) {
   const xb::Cell cell = mode_variable();
   if (!cell) return Value(false);
+  // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the cell changes below.
   const Value old = *cell;
   if (mode.is_logical()) *cell = mode;
   BatchState& state = batch_state();

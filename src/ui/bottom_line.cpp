@@ -73,7 +73,7 @@ Value MES_24(xb::TextOrEmpty text, int level, xb::Opt<double> wait, int role) {
   scr().clear_typeahead();
   scr().set_cursor_shape(xb::CursorShape::Normal);
   scr().set_pos(scr().max_row(), col + width);
-  const int code = INKEYNM(*wait);
+  const int code = INKEYNM(wait);
   return Value(std::string(1, static_cast<char>(static_cast<unsigned char>(code))));
 }
 

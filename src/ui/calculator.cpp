@@ -309,7 +309,7 @@ bool number_character(char c) { return (c >= '0' && c <= '9') || c == '.' || c =
 /// are dropped), up to a second point on either side.
 std::string number_at(const std::string& cells, int col, int cell_bytes) {
   const int count = static_cast<int>(cells.size()) / cell_bytes;
-  const auto char_at = [&](int c) { return cells[static_cast<std::size_t>(c * cell_bytes)]; };
+  const auto char_at = [&](int c) { return cells[static_cast<std::size_t>(c) * static_cast<std::size_t>(cell_bytes)]; };
   std::string number;
   bool point = false;
   const auto take = [&](char c) {
@@ -350,7 +350,7 @@ int next_key(Window& w) {
   int code = 0;
   const std::optional<int> last = w.last_key().get();
   if (w.mouse_mark().get() == "A" && zone_under_mouse(w) && last &&
-      !(is_exit_key(w, *last) && *last != key::LeftDown)) {
+      (!is_exit_key(w, *last) || *last == key::LeftDown)) {
     code = *last;
   } else {
     code = Q_INKEY(kNoTimeOut, std::string(kNoDoubleClick));
@@ -623,7 +623,7 @@ Window calculator_window() {
   if (!c.window) {
     c.window = Window(Q_NEWCALCULATOR(std::string(kCreationType), Value(0), Value(scr().max_col() - kWidth), Value(),
                                       Value(), Value(), Value(std::string(kPalette)), Value(), Value()));
-    for (const int code : kMoveKeys) Q_SETEXITKEY(*c.window, new_key(code, "", returns(true)));
+    for (const int code : kMoveKeys) Q_SETEXITKEY(c.window, new_key(code, "", returns(true)));
   }
   return *c.window;
 }

@@ -98,13 +98,13 @@ bool exit_on();
 xb::ArrayPtr Q_NEWGETWINDOW(xb::Opt<std::string> type, Value top, Value left, Value bottom, Value right, Value title,
                             Value palette, Value form, Value state);
 Value Q_READ(Window w);
-Value Q_SETGETSTATUS(Value field, xb::Opt<int> status, xb::OrEmpty<bool> no_display, xb::OrEmpty<bool> force);
-Value Q_SETNEXTGET(Value field);
+Value Q_SETGETSTATUS(Value given, xb::Opt<int> status, xb::OrEmpty<bool> no_display, xb::OrEmpty<bool> force);
+Value Q_SETNEXTGET(Value given);
 Value Q__(Value value);
 bool GET_MOVE_RC(Window w, int rows, int cols);
 void CREATE2GETS(Window w);
 void DESTROYGETS(Window w);
-void REFRESH(Value field, Value origin, xb::Out<bool> valid);
+void REFRESH(Value given, Value origin, xb::Out<bool> valid);
 Value GETF1HELP();
 Value GETSHF1HELP();
 

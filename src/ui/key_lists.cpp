@@ -59,7 +59,7 @@ xb::ArrayPtr set_key(const List<Key>& keys, const Key& k) {
 
 bool find_key(const std::optional<List<Key>>& keys, const xb::Opt<int>& code, xb::Out<Value>& found) {
   const std::size_t at = keys && code ? position_of(*keys, *code) : 0;
-  found = at ? (*keys)[at].value() : Value(no_key());
+  found = at ? keys.value()[at].value() : Value(no_key());
   return at != 0;
 }
 

@@ -66,7 +66,7 @@ void run_key_action(const Key& k) {
 std::optional<Key> acting_key(const std::optional<List<Key>>& keys, int code) {
   if (!keys) return std::nullopt;
   for (std::size_t i = 1; i <= keys->size(); ++i) {
-    const Key k = (*keys)[i];
+    Key k = (*keys)[i];
     if (k.code().raw().is_number() && k.code() == code) {
       if (!k.action().get()) return std::nullopt;
       return k;

@@ -45,11 +45,11 @@ xb::ArrayPtr Q_NEWKEY(xb::Opt<int> code, xb::Opt<std::string> help, xb::Opt<xb::
 xb::ArrayPtr Q_SETEXITKEY(std::optional<Window> w, Key key);
 xb::ArrayPtr Q_SETFUNCKEY(std::optional<Window> w, Key key);
 xb::ArrayPtr Q_SETGLOBALKEY(Key key);
-/// Whether the code is in the list (no window: false); `key` receives the record itself or
+/// Whether the code is in the list (no window: false); `found` receives the record itself or
 /// {NIL, "", NIL}.
-bool Q_ISEXITKEY(std::optional<Window> w, xb::Opt<int> code, xb::Out<xb::Value> key);
-bool Q_ISFUNCKEY(std::optional<Window> w, xb::Opt<int> code, xb::Out<xb::Value> key);
-bool Q_ISGLOBALKEY(xb::Opt<int> code, xb::Out<xb::Value> key);
+bool Q_ISEXITKEY(std::optional<Window> w, xb::Opt<int> code, xb::Out<xb::Value> found);
+bool Q_ISFUNCKEY(std::optional<Window> w, xb::Opt<int> code, xb::Out<xb::Value> found);
+bool Q_ISGLOBALKEY(xb::Opt<int> code, xb::Out<xb::Value> found);
 /// Global keys off (all but F9 and Ctrl-F1) or back on; gives the state before.
 bool Q_SWICHGLOBALKEYS(bool on);
 bool Q_WATCHKEY(xb::TextOrEmpty event);
@@ -67,12 +67,12 @@ int Q_INKEY(xb::Opt<double> seconds, xb::Opt<std::string> options);
 int INKEYNM(xb::Opt<double> seconds);
 bool Q_MLEFTDOWN(xb::Value down);
 
-/// The help page of the exit keys / function keys of w (NIL: the active window), built and
+/// The help page of the exit keys / function keys of the given window (NIL: the active one), built and
 /// not shown; NIL when there is nothing to list.
-Value Q_HLPEXITKEYS(std::optional<Window> w);
-Value Q_HLPFUNCKEYS(std::optional<Window> w);
+Value Q_HLPEXITKEYS(std::optional<Window> given);
+Value Q_HLPFUNCKEYS(std::optional<Window> given);
 /// Pops the list of function and global keys and runs the chosen one.
-bool Q_FX(std::optional<Window> w);
+bool Q_FX(std::optional<Window> given);
 
 void register_key_lists(xb::FunctionTable& table);
 void register_key_reader(xb::FunctionTable& table);

@@ -53,7 +53,7 @@ Value RUNMENUBAR(Window bar, std::optional<Window> file);
 Value Q_HLPMENU(std::optional<Window> menu);
 /// The navigation page of a bar or pulldown, not shown; `in_menu` given marks the menu bar
 /// of a file window.
-xb::ArrayPtr WINHLPMENU(std::optional<Window> w, Value in_menu);
+xb::ArrayPtr WINHLPMENU(std::optional<Window> given, Value in_menu);
 
 void register_menu_bar(xb::FunctionTable& table);
 void register_menu_bar_run(xb::FunctionTable& table);

@@ -45,9 +45,9 @@ void layout_message(Window w) {
   const int width =
       std::min(std::max(longest(lines), static_cast<int>(title_text(w).size())) + kSideColumns, scr().max_col() + 1);
   if (!w.top().get()) w.top() = (scr().max_row() - height) / 2;
-  if (!w.bottom().get()) w.bottom() = *w.top().get() + height - 1;
+  if (!w.bottom().get()) w.bottom() = w.top().get().value() + height - 1;
   if (!w.left().get()) w.left() = (scr().max_col() + 1 - width) / 2;
-  if (!w.right().get()) w.right() = *w.left().get() + width - 1;
+  if (!w.right().get()) w.right() = w.left().get().value() + width - 1;
 }
 
 void paint_message(Window w) {
@@ -111,7 +111,8 @@ std::vector<std::size_t> shown_pages(const xb::ArrayPtr& pages) {
 std::size_t first_shown(const std::vector<std::size_t>& numbers, const Value& start, std::size_t count) {
   const double wanted = start.is_number() ? start.num() : 0;
   if (wanted < 1 || wanted > static_cast<double>(count)) return 0;
-  const auto next = std::find_if(numbers.begin(), numbers.end(), [wanted](std::size_t n) { return n >= wanted; });
+  const auto next = std::find_if(numbers.begin(), numbers.end(),
+                                 [wanted](std::size_t n) { return static_cast<double>(n) >= wanted; });
   return next == numbers.end() ? 0 : static_cast<std::size_t>(next - numbers.begin());
 }
 
@@ -179,8 +180,8 @@ int show_pages(const xb::ArrayPtr& pages, const Value& start) {
   if (several) {
     for (std::size_t n : numbers) {
       if (const std::optional<Window> page = window_of(pages->items[n - 1])) {
-        Q_SETEXITKEY(*page, new_key(key::PgDn, kPgDnHelp, returns(true)));
-        Q_SETEXITKEY(*page, new_key(key::PgUp, kPgUpHelp, returns(true)));
+        Q_SETEXITKEY(page, new_key(key::PgDn, kPgDnHelp, returns(true)));
+        Q_SETEXITKEY(page, new_key(key::PgUp, kPgUpHelp, returns(true)));
       }
     }
   }
@@ -197,7 +198,7 @@ int show_pages(const xb::ArrayPtr& pages, const Value& start) {
     if (turn == Turn::Next) at = (at + 1) % numbers.size();
     if (turn == Turn::Previous) at = (at + numbers.size() - 1) % numbers.size();
   }
-  if (const std::optional<Window> w = window_of(previous)) Q_ACTWINDOW(*w);
+  if (const std::optional<Window> w = window_of(previous)) Q_ACTWINDOW(w);
   return static_cast<int>(numbers[at]);
 }
 

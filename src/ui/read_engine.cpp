@@ -472,7 +472,7 @@ Value Read::run() {
 
   Value& caller = w_.caller_state().raw();
   if (!caller.is_array()) caller = Value::array({Value(1)});
-  if (caller.items().empty()) caller.items().push_back(Value(1));
+  if (caller.items().empty()) caller.items().emplace_back(1);
   Value& current = caller.items()[0];
   int n = current.is_number() ? static_cast<int>(current.num()) : 1;
   n = std::min(std::max(n, state_.first), state_.last);

@@ -78,7 +78,7 @@ std::vector<Value> editing_lines() {
 Value message_page(std::string_view title, std::vector<Value> lines) {
   const Value page = xb::call_function("Q_NEWMESSAGE", {Value(kPageType), Value(), Value(), Value(), Value(),
                                                         Value(title), Value(kHelpPalette), Value::array(lines)});
-  if (const std::optional<Window> w = window_of(page)) Q_SETFUNCKEY(*w, new_key(key::ShiftF1, "", Value()));
+  if (const std::optional<Window> w = window_of(page)) Q_SETFUNCKEY(w, new_key(key::ShiftF1, "", Value()));
   return page;
 }
 

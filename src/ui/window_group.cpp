@@ -172,9 +172,9 @@ Value Q_MULTIWINDOW(xb::ArrayPtr windows, std::optional<Window> background, xb::
 
   for (int i = 1; i <= group.count(); ++i) Q_DESTROYWINDOW(group[i]);
   keys.take_back();
-  if (background) Q_DESTROYWINDOW(*background);
+  if (background) Q_DESTROYWINDOW(background);
   wm.groups.pop_back();
-  if (const std::optional<Window> w = window_of(previous)) Q_ACTWINDOW(*w);
+  if (const std::optional<Window> w = window_of(previous)) Q_ACTWINDOW(w);
   return result;
 }
 

@@ -292,7 +292,7 @@ Value Q_ACTWINDOW(std::optional<Window> given) {
 Value Q_DEACTWINDOW(xb::OrEmpty<bool> close, xb::OrEmpty<bool> no_wait) {
   const std::optional<Window> active = active_window();
   if (!active) return Value();
-  Window w = *active;
+  const Window& w = *active;
   ScreenDevice device;
   run_hook(w.deactivate_hook(), w.value());
   w.colour_role() = static_cast<ColourRole>(palette_state().role);
@@ -322,7 +322,7 @@ void Q_DESTROYWINDOW(std::optional<Window> given) {
   ScreenDevice device;
   const std::optional<Window> target = given ? given : window_manager().current;
   if (!target || target->state() != WindowState::Created) Q_END(Level::Misuse, kCannotDestroy);
-  Window w = *target;
+  const Window& w = *target;
   w.state() = WindowState::New;
   run_hook(w.destroy_hook(), w.value());
   RESTWAREA(w);

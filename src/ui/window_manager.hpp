@@ -60,12 +60,12 @@ inline constexpr char kTitleLine = '\xC4';
 xb::ArrayPtr Q_NEWWINDOW(xb::Opt<std::string> type, Value top, Value left, Value bottom, Value right, Value title,
                          Value palette, Value items, Value state, Value run);
 void Q_CREATEWINDOW(Window w);
-/// Activates w; without w, gives the active window (NIL when none).
-Value Q_ACTWINDOW(std::optional<Window> w);
+/// Activates the given window; without one, gives the active window (NIL when none).
+Value Q_ACTWINDOW(std::optional<Window> given);
 /// Deactivates the active window and gives it (NIL, doing nothing, when none is active).
 Value Q_DEACTWINDOW(xb::OrEmpty<bool> close, xb::OrEmpty<bool> no_wait);
-/// Destroys w (NIL: the current window).
-void Q_DESTROYWINDOW(std::optional<Window> w);
+/// Destroys the given window (NIL: the current window).
+void Q_DESTROYWINDOW(std::optional<Window> given);
 /// The value of the active window's run hook.
 Value Q_RUNWINDOW();
 

@@ -14,7 +14,7 @@ constexpr std::string_view kWrongSequence = "Secventa q_BegWindow, q_EndWindow e
 Value step_aside() { return Q_DEACTWINDOW({false}, {false}); }
 
 void come_back(const Value& previous) {
-  if (const std::optional<Window> w = window_of(previous)) Q_ACTWINDOW(*w);
+  if (const std::optional<Window> w = window_of(previous)) Q_ACTWINDOW(w);
 }
 
 /// Activates w, runs it and deactivates it, closing.
@@ -40,7 +40,7 @@ Value Q_POPUPWINDOW(Window w, std::optional<Window> background) {
   Q_CREATEWINDOW(w);
   Value result = run_once(w);
   Q_DESTROYWINDOW(w);
-  if (background) Q_DESTROYWINDOW(*background);
+  if (background) Q_DESTROYWINDOW(background);
   come_back(previous);
   return result;
 }
@@ -51,7 +51,7 @@ void Q_BEGWINDOW(std::optional<Window> w, std::optional<Window> background) {
   if (background) Q_CREATEWINDOW(*background);
   if (w) {
     Q_CREATEWINDOW(*w);
-    Q_ACTWINDOW(*w);
+    Q_ACTWINDOW(w);
   }
 }
 
@@ -63,9 +63,9 @@ void Q_ENDWINDOW(std::optional<Window> w, std::optional<Window> background) {
   opened.pop_back();
   if (w) {
     Q_DEACTWINDOW({true}, {false});
-    Q_DESTROYWINDOW(*w);
+    Q_DESTROYWINDOW(w);
   }
-  if (background) Q_DESTROYWINDOW(*background);
+  if (background) Q_DESTROYWINDOW(background);
   come_back(previous);
 }
 

@@ -38,7 +38,7 @@ struct TableGroup {
   std::string_view variants;
 };
 constexpr std::string_view kShared = "S";
-constexpr std::string_view kDefaultMode = "";
+constexpr std::string_view kDefaultMode;
 constexpr std::array<TableGroup, 6> kTableGroups = {{
     {{"comp"}, kShared, "1234"},
     {{"apl", "j_"}, kDefaultMode, "1234"},
@@ -219,7 +219,7 @@ void UpdateSession::decline(Counters& counters, bool abandon) {
 
 void UpdateSession::close_tables() {
   qkit::Q_CLOSEALIAS(xb::Value(), open_state_);
-  if (goods_commands_area_) xb::rt().tables().close(*std::exchange(goods_commands_area_, std::nullopt));
+  if (goods_commands_area_) xb::rt().tables().close(std::exchange(goods_commands_area_, std::nullopt).value());
   xb::rt().tables().close_all();
 }
 

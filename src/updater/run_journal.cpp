@@ -63,7 +63,7 @@ std::string versions_line(std::string_view stem) {
 }  // namespace
 
 std::string journal_file_name() {
-  const std::string name =
+  std::string name =
       std::string(kJournalStem) + state().release_digit + qkit::Q_STATID() + std::string(kJournalExtension);
   const xb::Value kind = call("Q_FDEXIST", {xb::Value(kJournalFolder)});
   if (kind.is_text() && kind.text() == kIsFolder) return std::string(kJournalFolder) + separator() + name;

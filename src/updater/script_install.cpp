@@ -24,9 +24,9 @@ struct Installation {
   std::string_view table;
   std::string_view (*payload)();
   Rule rule;
-  std::string_view marker = {};       ///< replace only a command whose text lacks it
-  std::string_view name = {};         ///< NUME of an added command
-  std::string_view explanation = {};  ///< EXPL3 of a replaced command
+  std::string_view marker;       ///< replace only a command whose text lacks it
+  std::string_view name;         ///< NUME of an added command
+  std::string_view explanation;  ///< EXPL3 of a replaced command
 };
 
 constexpr std::array<Installation, 12> kInstallations = {{

@@ -122,7 +122,7 @@ bool PRINT_PULLDWN(Window w, Value file) {
                         Value("Operatii"), Value("*"), Value::array({item}), state});
   const std::optional<Window> pulldown = window_of(menu);
   if (!pulldown) return true;
-  Q_SETEXITKEY(*pulldown, new_key(key::Enter, "Enter      - Executare operatie", returns(true)));
+  Q_SETEXITKEY(pulldown, new_key(key::Enter, "Enter      - Executare operatie", returns(true)));
   const Value chosen = Q_POPUPWINDOW(*pulldown, std::nullopt);
   if (chosen.is_logical() && chosen.logical()) PRINT_NOT(w, file);
   return true;

@@ -626,7 +626,7 @@ Value help_page(std::string_view title, const std::vector<std::string>& lines, i
   for (const std::string& l : lines) items.emplace_back(l);
   Value page = xb::call_function("Q_NEWMESSAGE", {Value("O"), Value(), Value(), Value(), Value(), Value(title),
                                                   Value("HELP"), Value::array(std::move(items))});
-  if (const auto w = window_of(page)) Q_SETFUNCKEY(*w, new_key(own_key, "", Value()));
+  if (const auto w = window_of(page)) Q_SETFUNCKEY(w, new_key(own_key, "", Value()));
   return page;
 }
 

@@ -128,7 +128,7 @@ bool OP_XPARAM(xb::TextOrEmpty operation, xb::TextOrEmpty sub_memo, Value title)
   const Value state = Value::array();
   try {
     if (!Q_USEALIAS(Value(kStateAlias), state, {}, std::nullopt)) throw xb::Break{};
-    tables.select(*descriptor_number(kStateAlias));
+    tables.select(descriptor_number(kStateAlias).value());
     if (!access_granted({Value(*operation), Value(*sub_memo)})) throw xb::Break{};
     // By name, so that the working variables live in a frame of their own.
     if (*operation == kView) xb::call_function("XPARAM_VIEW", {Value(*sub_memo), title});

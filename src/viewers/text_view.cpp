@@ -305,7 +305,7 @@ class Run {
   explicit Run(const Window& w) : view_(w) {}
 
   /// Carries out a key; false when it was refused.
-  bool dispatch(int key);
+  bool dispatch(int code);
   void reload();
   /// A left press in the text area puts the cursor there; false when it is refused.
   bool click_in_text();
@@ -987,7 +987,7 @@ Value FVIEWHELP() {
   std::vector<Value> lines;
   for (const HelpLine& line : navigation) {
     if (!cut_mode && line.key == "Ctrl Home") continue;
-    lines.push_back(Value(padded(line.key, kKeyColumn) + std::string(line.text)));
+    lines.emplace_back(padded(line.key, kKeyColumn) + std::string(line.text));
   }
   const Value message =
       xb::call_function("Q_NEWMESSAGE", {Value("O"), Value(), Value(), Value(), Value(), Value(kHelpTitle),

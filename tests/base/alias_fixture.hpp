@@ -102,13 +102,13 @@ class AliasTest : public ::testing::Test {
 
   /// Defines an alias for a table of the folder; its number is the next descriptor.
   void define(const std::string& alias, const std::string& file, const std::string& user,
-              std::vector<std::string> indexes = {}) {
+              const std::vector<std::string>& indexes = {}) {
     call("Q_NEWALIAS", {xb::Value(alias), xb::Value(folder.path().string() + xb::os::path_separator), xb::Value(file),
                         xb::Value(user), indexes.empty() ? xb::Value() : texts(indexes),
                         indexes.empty() ? xb::Value() : xb::Value("CODE")});
   }
 
-  int number_of(const std::string& alias) { return *descriptor_number(alias); }
+  int number_of(const std::string& alias) { return descriptor_number(alias).value(); }
 
   xb::Runtime runtime;
   xb::test::TempFolder folder;

@@ -31,7 +31,7 @@ class ContextTest : public CompanyTest {
     return result;
   }
 
-  static Row address(std::vector<std::pair<std::string, std::string>> fields) {
+  static Row address(const std::vector<std::pair<std::string, std::string>>& fields) {
     Row row{{"SH_NAME", Value("Client SA")}};
     for (auto& [name, value] : fields) row[name] = Value(value);
     return row;

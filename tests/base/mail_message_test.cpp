@@ -12,8 +12,10 @@ namespace {
 std::vector<std::string> header_lines(const std::string& text) {
   std::vector<std::string> lines;
   std::size_t at = 0;
-  for (std::size_t end; (end = text.find("\r\n", at)) != std::string::npos && end != at; at = end + 2)
+  for (std::size_t end = text.find("\r\n"); end != std::string::npos && end != at; end = text.find("\r\n", at)) {
     lines.push_back(text.substr(at, end - at));
+    at = end + 2;
+  }
   return lines;
 }
 

@@ -16,7 +16,7 @@ namespace {
 class Environment {
  public:
   void set(const std::string& name, const std::string& value) {
-    if (!saved_.count(name)) saved_[name] = xb::os::get_environment(name).value_or("");
+    if (!saved_.contains(name)) saved_[name] = xb::os::get_environment(name).value_or("");
     xb::os::set_environment(name, value);
   }
   ~Environment() {

@@ -107,7 +107,7 @@ Value BrowseTest::prefix_filter() {
     ++filter_tests;
     const std::string value = args[0].text();
     const std::string text = args[1].text();
-    return Value(value.compare(0, text.size(), text) == 0);
+    return Value(value.starts_with(text));
   });
 }
 

@@ -39,7 +39,9 @@ class FileWindowTest : public BrowseTest {
     return call("Q_POPUPWINDOW", {w.value()});
   }
   /// The list rows as the Enter key saw them.
-  std::string list_row(int row) const { return seen[static_cast<std::size_t>(kTop + 2 + row)]; }
+  std::string list_row(int row) const {
+    return seen[static_cast<std::size_t>(kTop) + 2 + static_cast<std::size_t>(row)];
+  }
   std::vector<std::string> seen;
   std::string chosen;
 };

@@ -70,7 +70,7 @@ TEST_F(FilterPredicatesTest, TheTildeKeepsOnlyLastLevelKeys) {
   for (call("DBGOTOP"); !call("EOF").logical(); call("DBSKIP")) {
     const std::uint32_t before = static_cast<std::uint32_t>(call("RECNO").num());
     if (call("Q_FCAR", {call("FIELDGET", {Value(1)}), Value("3~"), key, Value(1)}).logical())
-      passing.push_back(std::string(xb::trim_right(current_code())));
+      passing.emplace_back(xb::trim_right(current_code()));
     EXPECT_EQ(call("RECNO").num(), before);
   }
   EXPECT_EQ(passing, (std::vector<std::string>{"301", "3021", "3022", "3023"}));

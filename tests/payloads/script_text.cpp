@@ -66,7 +66,7 @@ void scan_names(const std::string& text, OnName on_name) {
 TextForm read_text(std::string_view text) {
   TextForm form;
   if (text.size() < 2 || text.substr(text.size() - 2) != "\r\n")
-    form.faults.push_back("the text does not end with CR LF");
+    form.faults.emplace_back("the text does not end with CR LF");
 
   LogicalLine collecting;
   bool continued = false;
@@ -110,7 +110,7 @@ TextForm read_text(std::string_view text) {
     if (!collecting.text.empty()) form.lines.push_back(collecting);
     collecting = {};
   }
-  if (continued) form.faults.push_back("the text ends inside a continued line");
+  if (continued) form.faults.emplace_back("the text ends inside a continued line");
 
   for (const LogicalLine& line : form.lines) {
     if (line.text.find(';') != std::string::npos)
@@ -144,9 +144,9 @@ std::vector<std::string> block_faults(const std::vector<LogicalLine>& lines) {
     const std::string rest = line.text.substr(keyword.size());
     if (!rest.empty() && rest.front() != ' ') faults.push_back(at + "a keyword run into its text: " + line.text);
     if (keyword == "#IF") {
-      open.push_back("#IF");
+      open.emplace_back("#IF");
     } else if (keyword == "#WHILE") {
-      open.push_back("#WHILE");
+      open.emplace_back("#WHILE");
     } else if (keyword == "#ELSEIF" || keyword == "#ELSE") {
       if (open.empty() || open.back() != "#IF")
         faults.push_back(at + keyword + " outside an #IF or after its #ELSE");
@@ -184,7 +184,7 @@ std::vector<std::string> expression_faults(const std::string& expression) {
     if (c == '"' || c == '\'') {
       const std::size_t end = expression.find(c, i + 1);
       if (end == std::string::npos) {
-        faults.push_back("an unclosed string");
+        faults.emplace_back("an unclosed string");
         return faults;
       }
       i = end;

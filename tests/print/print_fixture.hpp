@@ -56,6 +56,7 @@ class PrintTest : public AliasTest {
     try {
       body();
     } catch (const xb::Break&) {
+      // Ignored: the break ends the body, as it ends the caller's guarded sequence.
     }
     call("Q_ENDPRINT", {job.value()});
   }

@@ -154,7 +154,6 @@ TEST_F(AttachDatabaseTest, ACheckThatFailsNamesItsCause) {
     std::string call;
     std::string last_line;
   };
-  const std::string folder_shown = "ALTA";
   const Case cases[] = {
       {"X_MAPW(\"q\", \"Alta\", {\"art\"}, \"D\", .T.)", "fil_q -nu este definit !"},
       {"X_MAPW(\"t\", \"qGOODT\", {\"ascu\"}, \"D\", .T.)", "ascu - nedefinit in "},

@@ -40,7 +40,7 @@ std::string screen_of(char c) {
 std::string row_of(const std::string& screen, int row) {
   std::string text;
   for (int col = 0; col < demo::kScreenCols; ++col)
-    text += screen.at(static_cast<std::size_t>(row * demo::kRowBytes + 2 * col));
+    text += screen.at(static_cast<std::size_t>(row) * demo::kRowBytes + 2 * static_cast<std::size_t>(col));
   return text;
 }
 

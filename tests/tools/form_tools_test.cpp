@@ -171,7 +171,7 @@ class RevalidTest : public FormToolsTest {
                                               "F" + std::to_string(row), "", "");
     f->cargo() = Value::array({Value(""), Value(), Value(), Value(status), Value(false), Value::array(), Value()});
     f->set_post_block(std::move(valid));
-    form.push_back(Value(xb::ObjectPtr(f)));
+    form.emplace_back(xb::ObjectPtr(f));
     return f;
   }
   std::vector<Value> form;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/screen/input_field.hpp"
+#include "ui/blocks.hpp"
 #include "ui/dialog_fixture.hpp"
 #include "ui/get_window.hpp"
 #include "ui/keys.hpp"
@@ -31,7 +32,7 @@ class CalculatorTest : public DialogTest {
   }
   /// The accumulator as the calculator's display shows it.
   std::string display(const std::vector<std::string>& screen, int top = 0, int left = kLeft) const {
-    return screen.at(static_cast<std::size_t>(top + 2)).substr(static_cast<std::size_t>(left + 3), 21);
+    return screen.at(static_cast<std::size_t>(top) + 2).substr(static_cast<std::size_t>(left) + 3, 21);
   }
   static Window window_of_calculator(const Value& w) { return Window(w.array_ptr()); }
   /// The keys waiting in the keyboard buffer, as text (Ctrl-Y as "^Y").
@@ -162,9 +163,7 @@ TEST_F(CalculatorTest, AFileWindowOnANumericColumnReceivesTheAccumulatorByTheCol
   };
   for (const Case& c : cases) {
     Window browse = new_window("f", 2, 2, 10, 40);
-    const Value shown = c.shown;
-    const Value column =
-        Value::array({Value("Suma"), xb::make_block([shown](xb::Args) { return shown; }), Value("999,999.99")});
+    const Value column = Value::array({Value("Suma"), constant_block(c.shown), Value("999,999.99")});
     browse.items().raw() = Value::array({Value::array({Value("Cod"), Value(), Value("XXX")}), column});
     browse.caller_state().raw() = Value::array({Value(), Value(2), Value(1), Value()});
     std::string typed;

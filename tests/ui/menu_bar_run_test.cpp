@@ -102,7 +102,7 @@ TEST_F(MenuBarRunTest, EntryBlocksRunOnArrivalAndPulldownsOpenOnlyOnEnter) {
                   bcmd("Editare", menu({"Copiaza"}), noting("intrare editare")),
                   bcmd("Iesire", noting("iesire"), noting("intrare iesire"))});
   const Value note_key = xb::make_block([this](xb::Args) {
-    ran.push_back("tasta");
+    ran.emplace_back("tasta");
     return Value();
   });
   Q_SETFUNCKEY(w, new_key(key::F2, "", note_key));

@@ -45,7 +45,6 @@ TEST_F(OptionDialogTest, ShowsItsTextOverCentredButtonsAndStartsOnTheCallersButt
 
   ASSERT_EQ(snapshots.size(), 1u);
   const std::vector<std::string>& shown = snapshots[0];
-  const std::string fill = std::string(80, 'a');
   EXPECT_EQ(rows(shown, 8, 15), (std::vector<std::string>{
                                     "iiiiiiiiiiiiiiiiiiii+-------------------------------------+iiiiiiiiiiiiiiiiiiiii",
                                     "jjjjjjjjjjjjjjjjjjjj|             Confirmare              |jjjjjjjjjjjjjjjjjjjjj",

@@ -7,6 +7,7 @@
 #include "runtime/expr/compiler.hpp"
 #include "runtime/library/settings.hpp"
 #include "runtime/screen/input_field.hpp"
+#include "ui/blocks.hpp"
 #include "ui/get_window.hpp"
 #include "ui/keys.hpp"
 #include "ui/mouse_zones.hpp"
@@ -35,7 +36,7 @@ class ReadTest : public UiTest {
     });
     auto field = std::make_shared<InputField>(r, c, block, "F" + std::to_string(cells.size()), std::move(picture), "");
     field->cargo() = Value::array({Value(hint), Value(), Value(), Value(1), Value(false), Value::array(), Value()});
-    form.push_back(Value(xb::ObjectPtr(field)));
+    form.emplace_back(xb::ObjectPtr(field));
     return field;
   }
   const Value& value(std::size_t n) const { return *cells.at(n - 1); }
@@ -120,8 +121,7 @@ TEST_F(ReadTest, ADependentIsRecomputedAndItsFailureMakesTheEditedFieldInvalid) 
   cargo_of(*total).compute() = xb::make_block([price_cell](xb::Args) { return Value(price_cell->num() * 2); });
   total->set_post_block(
       xb::make_block([total](xb::Args args) { return Value(Q_VALID(args[0].deref().num() < 100, {"Prea mare"})); }));
-  const Value total_value{xb::ObjectPtr(total)};
-  cargo_of(*price).dependents() = Value::array({xb::make_block([total_value](xb::Args) { return total_value; })});
+  cargo_of(*price).dependents() = Value::array({constant_block(Value(xb::ObjectPtr(total)))});
   // 70 makes the total 140, which fails; 30 gives 60.
   console.type("70").key(key::Enter);
   console.key(key::CtrlY).type("30").key(key::Enter).key(key::Enter);

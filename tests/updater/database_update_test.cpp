@@ -77,7 +77,7 @@ TEST_F(DatabaseUpdate, RefusalsAreJournaledAndLeaveTheDatabaseAlone) {
     std::vector<std::string> lines;
   };
   const auto set_version = [this](const char* database, int record, const char* version) {
-    return [=, this] {
+    return [this, database, record, version] {
       xb::SelectedArea area(runtime.tables().lowest_unused());
       call("DBUSEAREA", {xb::Value(false), xb::Value(), xb::Value(folder.file(std::string(database) + "/APLIC.DBF"))});
       call("DBGOTO", {xb::Value(record)});

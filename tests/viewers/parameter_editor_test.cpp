@@ -105,7 +105,7 @@ TEST_F(ParameterEditorTest, ASavedEditAdvancesTheCounterAndIsJournaled) {
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(text_of(entries[0].at("SD01")), "E");
   EXPECT_EQ(text_of(entries[0].at("SD02")), ">") << "the entry is marked as ended";
-  EXPECT_FALSE(table_in_area(*number("stat"))) << "stat is closed again";
+  EXPECT_FALSE(table_in_area(number("stat").value())) << "stat is closed again";
 }
 
 TEST_F(ParameterEditorTest, NothingIsStoredWithoutCtrlWAndD) {

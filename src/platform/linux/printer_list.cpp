@@ -61,7 +61,7 @@ std::string list_file() {
   return folder + "PRINTR" + Q_STATID() + ".TXT";
 }
 
-bool begins(const std::string& text, std::string_view prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
+bool begins(const std::string& text, std::string_view prefix) { return text.starts_with(prefix); }
 
 const std::vector<Row>& printer_rows() {
   std::optional<std::vector<Row>>& rows = xb::rt().state<PrinterList>().rows;

@@ -239,9 +239,11 @@ Value call(std::string_view fn, Args args, std::index_sequence<I...>) {
     // Braced initialisation takes the arguments from left to right.
     std::tuple<P...> taken{Param<std::decay_t<P>>::take(fn, args, I)...};
     if constexpr (std::is_void_v<R>) {
+      // NOLINTNEXTLINE(bugprone-use-after-move): each get moves out another element.
       F(std::get<I>(std::move(taken))...);
       return {};
     } else {
+      // NOLINTNEXTLINE(bugprone-use-after-move): each get moves out another element.
       return to_value(F(std::get<I>(std::move(taken))...));
     }
   }

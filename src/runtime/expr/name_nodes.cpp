@@ -58,6 +58,7 @@ Cell visible_or_new(Symbol* symbol) {
 }
 
 Value modify_cell(const Context& cx, const Symbol* symbol, const Modifier& modifier, Value* old) {
+  // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): keeps the cell while the modifier runs.
   const Cell cell = symbol->visible();
   if (!cell) return no_variable(cx, symbol);
   if (old) *old = *cell;
@@ -84,7 +85,10 @@ Value NameNode::eval(Context& cx) const {
 
 void NameNode::assign(Context& cx, Value value) const {
   refuse_in_probe(cx);
-  if (auto [area, position] = current_field(symbol_->name); position > 0) return area->put_field(position, value);
+  if (auto [area, position] = current_field(symbol_->name); position > 0) {
+    area->put_field(position, value);
+    return;
+  }
   *visible_or_new(symbol_) = std::move(value);
 }
 

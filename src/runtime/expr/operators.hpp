@@ -33,12 +33,12 @@ enum class UnaryOp : std::uint8_t { Negate, Plus, Not };
 std::string_view operator_symbol(BinaryOp op);
 std::string_view operator_symbol(UnaryOp op);
 
-Value apply_binary(BinaryOp op, const Value& a, const Value& b);
-Value apply_unary(UnaryOp op, const Value& a);
+Value apply_binary(BinaryOp op, const Value& left, const Value& right);
+Value apply_unary(UnaryOp op, const Value& operand);
 
 /// The value of a logical operand of `op` (.AND., .OR., conditions); another kind is an
 /// argument error, and the handler's value decides when it is logical.
-bool logical_operand(std::string_view op, const Value& v);
+bool logical_operand(std::string_view op, const Value& operand);
 
 /// A computed number: `integer_places` columns before the point at least (more when the
 /// value needs them), `decimals` after it.

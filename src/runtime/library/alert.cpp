@@ -22,8 +22,10 @@ constexpr int kMargin = 2;  ///< blanks between the frame and the text
 std::vector<std::string> message_lines(const std::string& message) {
   std::vector<std::string> lines;
   std::size_t start = 0;
-  for (std::size_t at; (at = message.find(';', start)) != std::string::npos; start = at + 1)
+  for (std::size_t at = message.find(';'); at != std::string::npos; at = message.find(';', start)) {
     lines.push_back(message.substr(start, at - start));
+    start = at + 1;
+  }
   lines.push_back(message.substr(start));
   return lines;
 }
@@ -33,7 +35,7 @@ std::vector<std::string> option_texts(const Opt<ArrayPtr>& options) {
   if (options && *options)
     for (const Value& v : (*options)->items)
       if (v.deref().is_text()) texts.push_back(v.deref().text());
-  if (texts.empty()) texts.push_back(kDefaultOption);
+  if (texts.empty()) texts.emplace_back(kDefaultOption);
   return texts;
 }
 

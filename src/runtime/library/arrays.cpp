@@ -53,7 +53,7 @@ Value clone_tree(const ArrayPtr& root) {
     const Value& element = step.source->items[i];
     if (!element.is_array()) continue;
     const ArrayData* inner = element.array_ptr().get();
-    if (open.count(inner)) {
+    if (open.contains(inner)) {
       ErrorInfo error = ErrorInfo::argument("ACLONE", {Value(root)});
       error.description = "Array contains itself";
       return raise_error(std::move(error));
@@ -191,9 +191,9 @@ long long ASCAN(ArrayPtr array, Value wanted, Opt<int> start, Opt<int> count) {
   for (std::size_t i = range.first; i < range.last && i < array->items.size(); ++i) {
     const Value element = array->items[i];
     const bool found = wanted.is_block()
-                           ? block_says(wanted.block_ptr(), {element, Value(static_cast<long long>(i + 1))})
+                           ? block_says(wanted.block_ptr(), {element, Value(static_cast<long long>(i) + 1)})
                            : matches(element, wanted, exact);
-    if (found) return static_cast<long long>(i + 1);
+    if (found) return static_cast<long long>(i) + 1;
   }
   return 0;
 }

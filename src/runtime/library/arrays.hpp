@@ -26,7 +26,7 @@ ArrayPtr AFILL(ArrayPtr array, Value value, Opt<int> start, Opt<int> count);
 /// Inserts a NIL at `position`; the last element falls off.
 ArrayPtr AINS(ArrayPtr array, int position);
 /// An array of NILs of the first dimension, each element an array of the next, and so on.
-Value ARRAY(Args dimensions);
+Value ARRAY(Args args);
 /// The position of the first element equal to the value ("=" with the exactness setting),
 /// or for which the block answers .T.; 0 when none.
 long long ASCAN(ArrayPtr array, Value wanted, Opt<int> start, Opt<int> count);

@@ -36,7 +36,7 @@ struct FileHandles {
 
   int add(std::unique_ptr<os::File> file) {
     int handle = kFirstHandle;
-    while (open.count(handle) != 0) ++handle;
+    while (open.contains(handle)) ++handle;
     open[handle] = OpenFile{std::move(file), 0};
     return handle;
   }
@@ -117,7 +117,8 @@ int FREAD(OrEmpty<int> handle, Out<std::string> buffer, OrEmpty<long long> count
   // As in xBase, the bytes go into the caller's buffer, which must be long enough.
   const Value current = buffer.current();
   std::string bytes = current.is_text() ? current.text() : std::string();
-  const std::size_t wanted = static_cast<std::size_t>(std::clamp<long long>(*count, 0, bytes.size()));
+  const std::size_t wanted =
+      static_cast<std::size_t>(std::clamp<long long>(*count, 0, static_cast<long long>(bytes.size())));
   const std::ptrdiff_t read = open->file->read_at(open->position, bytes.data(), wanted);
   if (read < 0) return done(0, open->file->last_error());
   open->position += static_cast<std::uint64_t>(read);
@@ -129,7 +130,8 @@ int FWRITE(OrEmpty<int> handle, TextOrEmpty text, Opt<long long> count) {
   OpenFile* open = find(*handle);
   if (open == nullptr) return done(0, os_error::InvalidHandle);
   const std::size_t size =
-      count ? static_cast<std::size_t>(std::clamp<long long>(*count, 0, text->size())) : text->size();
+      count ? static_cast<std::size_t>(std::clamp<long long>(*count, 0, static_cast<long long>(text->size())))
+            : text->size();
   if (!open->file->write_at(open->position, text->data(), size)) return done(0, open->file->last_error());
   open->position += size;
   return done(static_cast<int>(size));

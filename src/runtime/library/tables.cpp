@@ -95,8 +95,10 @@ RecordScope scope_of(Opt<BlockPtr> for_condition, Opt<BlockPtr> while_condition,
 
 std::optional<Structure> structure_from_table(DbfArea& from) {
   int columns[std::size(kStructureFields)];
-  for (std::size_t i = 0; i < std::size(kStructureFields); ++i)
-    if ((columns[i] = from.field_position(kStructureFields[i])) == 0) return std::nullopt;
+  for (std::size_t i = 0; i < std::size(kStructureFields); ++i) {
+    columns[i] = from.field_position(kStructureFields[i]);
+    if (columns[i] == 0) return std::nullopt;
+  }
   Structure fields;
   for (from.go_top(); !from.eof(); from.skip(1)) {
     const Value name = from.get_field(columns[0]);

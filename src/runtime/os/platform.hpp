@@ -14,7 +14,7 @@ inline constexpr std::string_view native_line_end = "\r\n";
 #else
 inline constexpr bool is_windows = false;
 inline constexpr char path_separator = '/';
-inline constexpr std::string_view executable_suffix = "";
+inline constexpr std::string_view executable_suffix;
 inline constexpr std::string_view native_line_end = "\n";
 #endif
 

@@ -66,8 +66,8 @@ std::optional<ConsoleEvent> ByteInput::read(double timeout) {
     if (ended_) return ConsoleEvent{ConsoleEvent::Kind::InputEnded, 0, {}};
     const double remaining = timeout < 0 ? -1 : std::max(deadline - now_seconds(), 0.0);
     switch (take_more(remaining)) {
-      case Fill::Bytes: break;
-      case Fill::Ended: break;  // reported at the top, after the bytes before the end
+      case Fill::Bytes:
+      case Fill::Ended: break;  // an end is reported at the top, after the bytes before it
       case Fill::Interrupted: return std::nullopt;
       case Fill::TimedOut:
         if (timeout >= 0 && now_seconds() >= deadline) return std::nullopt;

@@ -7,7 +7,9 @@ namespace xb {
 namespace {
 
 // The places of the frame's characters.
-enum FramePart { TopLeft, Top, TopRight, Right, BottomRight, Bottom, BottomLeft, Left, Inside, FrameLength = Inside };
+enum FramePart { TopLeft, Top, TopRight, Right, BottomRight, Bottom, BottomLeft, Left, Inside };
+// A frame gives at least the eight border characters; the one for the inside may be missing.
+constexpr std::size_t kFrameLength = Inside;
 
 int width_of(Rect r) { return r.right - r.left + 1; }
 int height_of(Rect r) { return r.bottom - r.top + 1; }
@@ -38,7 +40,7 @@ void CellBuffer::fill(Rect area, ScreenCell cell) {
 }
 
 void CellBuffer::box(Rect area, std::string_view frame, Attribute attribute) {
-  if (frame.size() < FrameLength || area.top > area.bottom || area.left > area.right) return;
+  if (frame.size() < kFrameLength || area.top > area.bottom || area.left > area.right) return;
   auto cell = [&](FramePart part) { return ScreenCell{static_cast<std::uint8_t>(frame[part]), attribute}; };
   if (frame.size() > Inside) fill({area.top + 1, area.left + 1, area.bottom - 1, area.right - 1}, cell(Inside));
   for (int col = area.left + 1; col < area.right; ++col) {

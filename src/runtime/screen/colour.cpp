@@ -108,7 +108,7 @@ std::string colour_text(Attribute attribute) {
   return text;
 }
 
-ColourList::ColourList() {
+ColourList::ColourList() : colours_{} {
   const Attribute normal = make_attribute(white, black);
   const Attribute reverse = make_attribute(black, white);
   const Attribute dark = make_attribute(black, black);

@@ -115,7 +115,10 @@ void Screen::restore(Rect area, std::string_view saved) {
 }
 
 int Screen::release() {
-  if (holds_ > 0 && --holds_ == 0) refresh();
+  if (holds_ > 0) {
+    --holds_;
+    if (holds_ == 0) refresh();
+  }
   return holds_;
 }
 

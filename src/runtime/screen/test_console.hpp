@@ -85,7 +85,7 @@ class TestConsole : public Console {
 
  private:
   struct Scripted {
-    double due;  ///< on the clock's elapsed seconds
+    double due = 0;  ///< on the clock's elapsed seconds
     ConsoleEvent event;
   };
   TestConsole& add(ConsoleEvent event);

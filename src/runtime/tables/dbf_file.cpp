@@ -202,7 +202,7 @@ void DbfFile::write(std::uint32_t n, std::string_view record) {
   changed_ = true;
   if (n >= cache_first_ && n < cache_first_ + cache_records_)
     std::copy(record.begin(), record.end(),
-              cache_.begin() + static_cast<std::ptrdiff_t>(n - cache_first_) * record_length_);
+              cache_.begin() + static_cast<std::ptrdiff_t>((n - cache_first_) * record_length_));
   if (shared_) {
     write_checked(*file_, record_offset(n), record);
     return;

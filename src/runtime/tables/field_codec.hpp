@@ -21,7 +21,7 @@ struct EncodedField {
   std::string bytes;
   ErrorCode error = ErrorCode::None;
 };
-EncodedField encode_field(const FieldInfo& field, const Value& value);
+EncodedField encode_field(const FieldInfo& field, const Value& given);
 
 /// The memo block number that a memo field points to; 0 for none, nullopt when the
 /// column holds something that is not a number.

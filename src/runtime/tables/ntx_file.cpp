@@ -286,7 +286,7 @@ PagePtr NtxFile::Impl::read(std::uint32_t offset) {
   }
   if (offset < kPageSize || offset % kPageSize != 0) damaged("page offset not on a page boundary");
   if (offset + kPageSize > known_size && offset + kPageSize > file_size()) damaged("page offset outside the file");
-  std::array<std::uint8_t, kPageSize> bytes;
+  std::array<std::uint8_t, kPageSize> bytes{};
   read_exact(offset, bytes);
   if (const std::string_view fault = ntx::page_fault(layout, bytes); !fault.empty()) damaged(fault);
   auto page = std::make_shared<Page>(ntx::decode_page(layout, bytes, offset));
@@ -331,7 +331,7 @@ void NtxFile::Impl::check_update_allowed() {
 // header into pages not yet written.
 void NtxFile::Impl::commit() {
   if (changed.empty()) return;
-  std::array<std::uint8_t, kPageSize> bytes;
+  std::array<std::uint8_t, kPageSize> bytes{};
   for (const std::uint32_t offset : changed) {
     ntx::encode_page(layout, **cached.at(offset), bytes);
     write_span(*file, offset, bytes);

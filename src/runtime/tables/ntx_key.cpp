@@ -1,6 +1,7 @@
 // The key bytes of values, as an index stores and orders them.
 #include <charconv>
 #include <cmath>
+#include <ranges>
 #include <string>
 
 #include "runtime/tables/ntx_file.hpp"
@@ -23,12 +24,12 @@ struct Decimal {
 
 /// Adds one unit in the last place of the digits; true when it carries out of them all.
 bool increment(std::string& digits) {
-  for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
-    if (*it != '9') {
-      ++*it;
+  for (char& digit : std::views::reverse(digits)) {
+    if (digit != '9') {
+      ++digit;
       return false;
     }
-    *it = '0';
+    digit = '0';
   }
   return true;
 }

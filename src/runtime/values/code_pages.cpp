@@ -128,7 +128,7 @@ SortKey ascii_sort_key(std::uint8_t b) {
 /// The page's Unicode half, kept beside the page for translations.
 struct NationalPage {
   CodePage page;
-  const HighHalf* characters;
+  const HighHalf* characters = nullptr;
 };
 
 CodePage build_page(std::string name, const HighHalf& characters, std::span<const AlphabetLetter> alphabet) {

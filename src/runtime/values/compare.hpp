@@ -12,10 +12,10 @@ namespace xb {
 /// do not compare (different kinds, arrays...). With `exact` off, texts compare over the
 /// right one's length only, so that "abc" = "ab" (and "" = anything) holds; with it on, whole
 /// texts compare and trailing blanks do not count ("abc  " = "abc").
-std::optional<int> compare(const Value& a, const Value& b, bool exact);
+std::optional<int> compare(const Value& left, const Value& right, bool exact);
 
 /// "==": whole texts, same numbers and dates, and arrays, hashes, blocks and objects by
 /// identity.
-bool exactly_equal(const Value& a, const Value& b);
+bool exactly_equal(const Value& left, const Value& right);
 
 }  // namespace xb

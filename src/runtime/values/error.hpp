@@ -98,7 +98,7 @@ struct ErrorInfo {
 enum class Recovery { Retry, Default, Substitute };
 
 struct RecoveryAnswer {
-  Recovery kind;
+  Recovery kind = Recovery::Retry;
   Value value;  ///< the substitute, when kind is Substitute
 };
 
@@ -144,8 +144,8 @@ class ErrorObject : public ObjectData {
  public:
   explicit ErrorObject(ErrorInfo info) : info_(std::move(info)) {}
   std::string class_name() const override { return "ERROR"; }
-  Value get(std::string_view member) override;
-  void set(std::string_view member, Value value) override;
+  Value get(std::string_view name) override;
+  void set(std::string_view name, Value value) override;
   bool has(std::string_view name) const override;
   const ErrorInfo& info() const { return info_; }
   ErrorInfo& info() { return info_; }

@@ -185,7 +185,7 @@ std::optional<char> Picture::accept(char place, char typed, Type type) const {
 }
 
 std::string transform_text(std::string_view text, const Picture& picture) {
-  const std::string source = picture.functions.upper ? host_code_page().to_upper(text) : std::string(text);
+  std::string source = picture.functions.upper ? host_code_page().to_upper(text) : std::string(text);
   if (picture.mask.empty()) return source;
   std::string out;
   std::size_t next = 0;
@@ -221,7 +221,7 @@ std::string transform_number(const Number& number, const Picture& picture) {
 
 std::string transform_date(Date date, const Picture& picture) {
   const std::string& format = rt().settings.date_format;
-  const std::string text = date_to_text(date, picture.functions.british ? british_format(format) : format);
+  std::string text = date_to_text(date, picture.functions.british ? british_format(format) : format);
   if (picture.mask.empty()) return text;
   Picture literal_mask;
   literal_mask.mask = picture.mask;

@@ -60,7 +60,8 @@ TEST_F(DrawingTest, ShowsControlBytesAsCellsLikeAnyOther) {
 }
 
 TEST_F(DrawingTest, ScrollsAndClearsAreas) {
-  for (int row = 0; row < 4; ++row) call("DEVPOS", {row, 0}), call("DEVOUT", {std::string(1, 'a' + row) + "bc"});
+  for (int row = 0; row < 4; ++row)
+    call("DEVPOS", {row, 0}), call("DEVOUT", {std::string(1, static_cast<char>('a' + row)) + "bc"});
   call("SCROLL", {0, 0, 3, 1, 1});
   EXPECT_EQ(console.text(), "bbc\ncbc\ndbc\n  c");
   call("SCROLL", {0, 0, 3, 2, -2});

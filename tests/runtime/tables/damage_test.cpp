@@ -7,6 +7,8 @@
 namespace xb::testing {
 namespace {
 
+using namespace std::string_literals;
+
 class Damage : public TableTest {
  protected:
   /// A table of two records with memos, closed.
@@ -37,10 +39,10 @@ TEST_F(Damage, ImpossibleTableHeadersRefuseTheOpen) {
   const std::vector<Case> cases = {
       {"truncated header", [](const std::string& p) { write_file(p, read_file(p).substr(0, 20)); }},
       {"header longer than the file", [](const std::string& p) { poke(p, 8, "\xFF\xFF"); }},
-      {"header too short for a field", [](const std::string& p) { poke(p, 8, "\x21\x00"); }},
-      {"record length below the fields", [](const std::string& p) { poke(p, 10, "\x03\x00"); }},
+      {"header too short for a field", [](const std::string& p) { poke(p, 8, "\x21\x00"s); }},
+      {"record length below the fields", [](const std::string& p) { poke(p, 10, "\x03\x00"s); }},
       {"a field of width 0", [](const std::string& p) { poke(p, 32 + 16, std::string(2, '\0')); }},
-      {"count beyond the end", [](const std::string& p) { poke(p, 4, "\x40\x42\x0F\x00"); }},
+      {"count beyond the end", [](const std::string& p) { poke(p, 4, "\x40\x42\x0F\x00"s); }},
       {"records cut off", [](const std::string& p) { write_file(p, read_file(p).substr(0, 100)); }},
   };
   for (const Case& c : cases) {

@@ -135,7 +135,7 @@ TEST_P(IndexRandomRun, TheIndexAgreesWithTheModel) {
   const test::NtxWalk walk = test::walk_ntx(folder.file("r.NTX"));
   ASSERT_EQ(walk.fault, "");
   std::vector<Entry> stored;
-  for (const NtxEntry& entry : walk.entries) stored.push_back({entry.key, static_cast<long>(entry.record)});
+  for (const NtxEntry& entry : walk.entries) stored.emplace_back(entry.key, static_cast<long>(entry.record));
   EXPECT_EQ(stored, std::vector<Entry>(model_.begin(), model_.end()));
   EXPECT_GT(walk.depth, 1u);  // pages were split and merged on the way
   EXPECT_TRUE(errors.empty());

@@ -19,7 +19,7 @@ class Navigation : public TableTest {
     }
   }
   int n() { return static_cast<int>(call("FIELDGET", {Value(1)}).num()); }
-  Value condition(std::function<bool(int)> test) {
+  Value condition(const std::function<bool(int)>& test) {
     return make_block([this, test](Args) { return Value(test(n())); });
   }
   /// The records visited from the top to the end.

@@ -11,8 +11,6 @@
 #include "runtime/tables/ntx_file.hpp"
 #include "support/temp_folder.hpp"
 
-#include "support/temp_folder.hpp"
-
 namespace xb::test {
 
 /// What a walk over the whole tree found.

@@ -30,7 +30,7 @@ std::string encode(const CodePage& page, std::string_view utf8) {
   return out;
 }
 
-std::vector<std::string> sorted_as(const CodePage& page, std::vector<std::string> words) {
+std::vector<std::string> sorted_as(const CodePage& page, const std::vector<std::string>& words) {
   std::vector<std::string> bytes;
   for (const auto& w : words) bytes.push_back(encode(page, w));
   std::sort(bytes.begin(), bytes.end(), [&](const auto& a, const auto& b) { return page.collate(a, b) < 0; });

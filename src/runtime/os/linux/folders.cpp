@@ -30,7 +30,7 @@ int result_of(int rc) { return rc == 0 ? 0 : dos_error(errno); }
 
 std::string path_text(std::string_view path) { return std::string(path); }
 
-bool is_hidden_name(std::string_view name) { return name.size() > 0 && name[0] == '.' && name != "." && name != ".."; }
+bool is_hidden_name(std::string_view name) { return !name.empty() && name[0] == '.' && name != "." && name != ".."; }
 
 std::string attributes_of(const struct stat& st, std::string_view name, const std::string& path) {
   std::string letters;

@@ -3,7 +3,7 @@
 #include "runtime/os/print_target.hpp"
 
 #include <fcntl.h>
-#include <signal.h>
+#include <signal.h>  // NOLINT(modernize-deprecated-headers): kill and the signal masks are POSIX
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,8 +13,6 @@
 #include <string>
 
 #include "runtime/os/linux/errors.hpp"
-
-extern char** environ;
 
 namespace xb::os {
 

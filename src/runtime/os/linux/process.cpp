@@ -10,8 +10,6 @@
 #include <csignal>
 #include <cstdio>
 
-extern char** environ;
-
 namespace xb::os {
 
 namespace {

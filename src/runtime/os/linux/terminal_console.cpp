@@ -1,6 +1,6 @@
 #include "runtime/os/linux/terminal_console.hpp"
 
-#include <signal.h>
+#include <signal.h>  // NOLINT(modernize-deprecated-headers): sigaction is POSIX, not in <csignal>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -110,6 +110,7 @@ void write_all(std::string_view bytes) {
 /// A terminfo string capability, empty when the terminal lacks it.
 std::string capability(const char* name) {
   char* s = tigetstr(name);
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): terminfo's own mark of a name that is no string.
   if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
   return s;
 }
@@ -304,7 +305,7 @@ void TerminalConsole::append_glyph(std::string& out, std::uint8_t byte) {
     append_utf8(out, glyphs_[byte]);
     return;
   }
-  const char letter = enter_lines_.empty() ? 0 : line_drawing_letter(byte);
+  const char letter = enter_lines_.empty() ? '\0' : line_drawing_letter(byte);
   if (letter != 0) {
     if (!in_lines_) out += enter_lines_;
     in_lines_ = true;

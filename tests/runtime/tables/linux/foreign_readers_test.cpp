@@ -12,7 +12,9 @@ std::string run(const std::string& command) {
   std::string output;
   if (FILE* pipe = ::popen(command.c_str(), "r")) {
     char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+    for (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe); n > 0;
+         n = std::fread(buffer, 1, sizeof buffer, pipe))
+      output.append(buffer, n);
     ::pclose(pipe);
   }
   return output;

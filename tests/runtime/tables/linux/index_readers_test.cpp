@@ -20,7 +20,7 @@ std::vector<std::string> reader_listing(const std::string& path, const std::stri
   FILE* pipe = ::popen((std::string(kListing) + " '" + path + "' " + type).c_str(), "r");
   if (!pipe) return lines;
   std::string line;
-  for (int c; (c = std::fgetc(pipe)) != EOF;) {
+  for (int c = std::fgetc(pipe); c != EOF; c = std::fgetc(pipe)) {
     if (c != '\n') {
       line += static_cast<char>(c);
     } else {
