@@ -75,6 +75,24 @@ TEST_F(MemoWindowTest, ViewEndsWithFalseAndLeavesNoKey) {
   }
 }
 
+TEST_F(MemoWindowTest, TheKeyHelpOpensAgainOnThePageShownLast) {
+  std::vector<std::string> shown;
+  Q_SETGLOBALKEY(new_key(key::F12, "", xb::make_block([this, &shown](xb::Args) {
+                           std::string screen;
+                           for (int r = 0; r <= xb::screen().max_row(); ++r) screen += row(r) + "\n";
+                           shown.push_back(screen);
+                           return Value();
+                         })));
+  // The second page of the help menu is chosen; the next Shift-F1 opens on it.
+  console.keys({key::ShiftF1, key::Down, key::Enter, key::Esc, key::ShiftF1, key::Enter, key::F12, key::Esc, key::Esc});
+  Window w = memo("V", "text");
+  run(w);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find("Taste de navigare"), std::string::npos) << shown[0];
+  EXPECT_EQ(shown[0].find("Taste de iesire"), std::string::npos) << shown[0];
+  EXPECT_TRUE(console.script_used_up());
+}
+
 TEST_F(MemoWindowTest, NulIsShownAsChr23AndStoredBack) {
   console.key(key::End).key(kAltZ).key(kAltB).key(key::CtrlW);
   Window w = memo("E", std::string("a\0b", 3));
