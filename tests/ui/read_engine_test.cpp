@@ -269,12 +269,15 @@ TEST_F(ReadTest, GetactiveAndTheValidatorsWorkOnTheFieldBeingRead) {
   add_field(0, 0, xb::Value(xb::Date::from_ymd(2024, 2, 1)));
   struct Seen {
     bool date, empty_date, range, name;
+    std::string range_text;
   } seen{};
   xb::InputField* first = xb::input_field_of(form[0]).get();
   first->set_post_block(xb::make_block([&seen, first](xb::Args) {
     seen.date = Q_VALDATE(std::nullopt);
     seen.empty_date = Q_VALDATE(xb::Date());
     seen.range = Q_VALRANGE(Value(xb::Date::from_ymd(2024, 1, 1)), Value(xb::Date::from_ymd(2024, 1, 31)));
+    Q_VALRANGE(Value::number(1, 10, 0), Value::number(10, 10, 0));
+    seen.range_text = cargo_of(*first).error_text().raw().text();
     seen.name = Q_VALNAME(Value("  "));
     EXPECT_EQ(xb::input_field_of(GETACTIVE(Value())).get(), first);
     return Value(true);
@@ -284,6 +287,7 @@ TEST_F(ReadTest, GetactiveAndTheValidatorsWorkOnTheFieldBeingRead) {
   EXPECT_TRUE(seen.date);
   EXPECT_FALSE(seen.empty_date);
   EXPECT_FALSE(seen.range);
+  EXPECT_EQ(seen.range_text, "Eroare interval: 1 - 10,  ESC - abandon") << "the bounds without their blanks";
   EXPECT_FALSE(seen.name);
   EXPECT_EQ(cargo_of(*first).error_text().raw().text(), "Lipseste denumirea !  ESC - abandon");
 }
