@@ -11,6 +11,7 @@
 #include "runtime/os/platform.hpp"
 #include "runtime/screen/keys.hpp"
 #include "ui/keys.hpp"
+#include "ui/mouse_zones.hpp"
 #include "ui/ui_fixture.hpp"
 #include "ui/window_manager.hpp"
 #include "viewers/box_drawing.hpp"
@@ -91,6 +92,62 @@ TEST_F(MemoWindowTest, TheKeyHelpOpensAgainOnThePageShownLast) {
   EXPECT_NE(shown[0].find("Taste de navigare"), std::string::npos) << shown[0];
   EXPECT_EQ(shown[0].find("Taste de iesire"), std::string::npos) << shown[0];
   EXPECT_TRUE(console.script_used_up());
+}
+
+// With a mouse: the bottom row's buttons fit an 80-column screen, and clicks on them end the
+// window as their keys would.
+TEST_F(MemoWindowTest, TheBottomRowButtonsFitTheScreenAndAnswerClicks) {
+  Q_MPRESENT(Value(true));
+  std::string buttons;
+  Q_SETGLOBALKEY(new_key(key::F5, "", xb::make_block([this, &buttons](xb::Args) {
+                           buttons = row(xb::screen().max_row());
+                           return Value();
+                         })));
+  // A key that clicks the button with the id wanted, wherever the window put it.
+  std::string wanted;
+  int clicks = 0;
+  Q_SETGLOBALKEY(new_key(key::F11, "", xb::make_block([this, &wanted, &clicks](xb::Args) {
+                           for (const Value& zone : active_window()->mouse_zones().raw().items()) {
+                             const MouseZone z(zone.array_ptr());
+                             if (!z.id().get().is_text() || z.id().get().text() != wanted) continue;
+                             console.after(0.1).click(z.top(), z.left() + 1).after(1);
+                             ++clicks;
+                           }
+                           return Value();
+                         })));
+  struct Case {
+    std::string mode, button;
+    bool result;
+    std::string text;
+    bool save_button;
+  };
+  const Case cases[] = {
+      {"E", "W", true, "Xone\r\ntwo", true},  // "Salv" saves
+      {"E", "x", false, "one\r\ntwo", true},  // "Esc" is no button at 80 columns: the close box
+      {"V", "x", false, "one\r\ntwo", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode + " " + c.button);
+    wanted = c.button == "x" && c.mode == "E" ? "X" : c.button;
+    clicks = 0;
+    console.key(key::F5);
+    if (c.mode == "E") console.type("X");
+    console.key(key::F11);
+    Window w = memo(c.mode, "one\r\ntwo");
+    w.type() = w.type().get() + "X";
+    EXPECT_EQ(run(w).logical(), c.result);
+    EXPECT_EQ(clicks, 1);
+    // The release of the click may stay behind the key that ended the window.
+    for (int i = 0; i < 2 && !console.script_used_up(); ++i) xb::screen().inkey(1);
+    EXPECT_TRUE(console.script_used_up());
+    EXPECT_EQ(text_of(w), c.text);
+    // 80 columns: the vertical arrows but not the horizontal ones of "Oriz:".
+    EXPECT_NE(buttons.find("Vert:"), std::string::npos) << buttons;
+    EXPECT_NE(buttons.find("Oriz:"), std::string::npos) << buttons;
+    EXPECT_EQ(buttons.find("<-"), buttons.rfind("<-")) << buttons;
+    EXPECT_EQ(buttons.find("Salv") != std::string::npos, c.save_button) << buttons;
+    EXPECT_EQ(buttons.find("Esc") != std::string::npos, c.mode == "V") << buttons;
+  }
 }
 
 TEST_F(MemoWindowTest, NulIsShownAsChr23AndStoredBack) {
