@@ -75,14 +75,20 @@ struct EditingKey {
   int plain;
   int ctrl;
   int alt;
+  int shift;  ///< the text editor's selection; PgUp and PgDn have none
 };
 
 constexpr EditingKey editing_keys[] = {
-    {VK_UP, key::Up, key::CtrlUp, key::AltUp},          {VK_DOWN, key::Down, key::CtrlDown, key::AltDown},
-    {VK_LEFT, key::Left, key::CtrlLeft, key::AltLeft},  {VK_RIGHT, key::Right, key::CtrlRight, key::AltRight},
-    {VK_HOME, key::Home, key::CtrlHome, key::AltHome},  {VK_END, key::End, key::CtrlEnd, key::AltEnd},
-    {VK_PRIOR, key::PgUp, key::CtrlPgUp, key::AltPgUp}, {VK_NEXT, key::PgDn, key::CtrlPgDn, key::AltPgDn},
-    {VK_INSERT, key::Ins, key::CtrlIns, key::AltIns},   {VK_DELETE, key::Del, key::CtrlDel, key::AltDel},
+    {VK_UP, key::Up, key::CtrlUp, key::AltUp, key::ShiftUp},
+    {VK_DOWN, key::Down, key::CtrlDown, key::AltDown, key::ShiftDown},
+    {VK_LEFT, key::Left, key::CtrlLeft, key::AltLeft, key::ShiftLeft},
+    {VK_RIGHT, key::Right, key::CtrlRight, key::AltRight, key::ShiftRight},
+    {VK_HOME, key::Home, key::CtrlHome, key::AltHome, key::ShiftHome},
+    {VK_END, key::End, key::CtrlEnd, key::AltEnd, key::ShiftEnd},
+    {VK_PRIOR, key::PgUp, key::CtrlPgUp, key::AltPgUp, key::PgUp},
+    {VK_NEXT, key::PgDn, key::CtrlPgDn, key::AltPgDn, key::PgDn},
+    {VK_INSERT, key::Ins, key::CtrlIns, key::AltIns, key::ShiftIns},
+    {VK_DELETE, key::Del, key::CtrlDel, key::AltDel, key::ShiftDel},
 };
 
 /// The key code of a key press, 0 for keys that mean nothing alone (Shift, Ctrl...).
@@ -93,7 +99,7 @@ int key_code(const KEY_EVENT_RECORD& k, const GlyphTable& glyphs) {
   const bool ctrl = ctrl_held(state) && !alt_gr;
   const bool alt = alt_held(state) && !alt_gr;
   for (const auto& e : editing_keys)
-    if (e.virtual_key == k.wVirtualKeyCode) return ctrl ? e.ctrl : alt ? e.alt : e.plain;
+    if (e.virtual_key == k.wVirtualKeyCode) return ctrl ? e.ctrl : alt ? e.alt : shift_held(state) ? e.shift : e.plain;
   if (k.wVirtualKeyCode >= VK_F1 && k.wVirtualKeyCode <= VK_F12)
     return key::function_key(k.wVirtualKeyCode - VK_F1 + 1, {shift_held(state), alt, ctrl});
   switch (k.wVirtualKeyCode) {
