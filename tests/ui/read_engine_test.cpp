@@ -292,6 +292,28 @@ TEST_F(ReadTest, GetactiveAndTheValidatorsWorkOnTheFieldBeingRead) {
   EXPECT_EQ(cargo_of(*first).error_text().raw().text(), "Lipseste denumirea !  ESC - abandon");
 }
 
+// Shift-F1 offers the key pages; the page of moves between fields only when there are two.
+TEST_F(ReadTest, ShiftF1OffersTheNavigationPageOnlyBetweenFields) {
+  std::string menu;
+  Q_SETGLOBALKEY(new_key(key::F12, "", xb::make_block([this, &menu](xb::Args) {
+                           for (int r = 0; r <= xb::screen().max_row(); ++r) menu += row(r) + "\n";
+                           return Value();
+                         })));
+  for (int fields : {1, 2}) {
+    SCOPED_TRACE(fields);
+    form.clear();
+    cells.clear();
+    menu.clear();
+    for (int r = 0; r < fields; ++r) add_field(r, 0, Value("ab"));
+    console.keys({key::ShiftF1, key::F12, key::Esc, key::Esc});
+    EXPECT_FALSE(read().logical());
+    EXPECT_NE(menu.find("Taste de iesire"), std::string::npos) << menu;
+    EXPECT_EQ(menu.find("Taste de navigare intre cimpuri") != std::string::npos, fields == 2) << menu;
+    EXPECT_NE(menu.find("Taste de editare a unui cimp"), std::string::npos) << menu;
+    EXPECT_TRUE(console.script_used_up());
+  }
+}
+
 TEST_F(ReadTest, ANestedReadInAValidBlockLeavesTheOuterReadAsItWas) {
   auto first = add_field(0, 0, Value("  "));
   add_field(1, 0, xb::Value::number(0, 3, 0));
