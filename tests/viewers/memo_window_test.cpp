@@ -306,6 +306,32 @@ TEST_F(MemoWindowTest, EditFileExpandsTabsAndKeepsAnUntouchedText) {
   EXPECT_EQ(read_file(created).substr(0, 4), "made");
 }
 
+TEST_F(MemoWindowTest, EditFileWritesAtMost60000Characters) {
+  const std::string path = folder.file("long.txt");
+  // 1200 lines of 48 characters and CR LF, the first one shorter by `shorter`; the edit adds
+  // one character to it.
+  const auto text = [](std::size_t shorter) {
+    std::string t = std::string(48 - shorter, 'a') + "\r\n";
+    for (int i = 1; i < 1200; ++i) t += std::string(48, 'a') + "\r\n";
+    return t;
+  };
+  for (const std::size_t shorter : {1u, 0u}) {
+    SCOPED_TRACE(shorter);
+    const std::string loaded = text(shorter);
+    std::string edited = loaded;
+    edited.insert(48 - shorter, "x");
+    const bool fits = edited.size() <= 60000;
+    EXPECT_EQ(fits, shorter == 1);
+    write_file(path, loaded);
+    console.key(key::End).type("x").key(key::CtrlW);
+    if (!fits) console.after(0.1).key(key::Esc);  // the message waits for a key
+    Q_EDITFILE({path}, Value("Note"), Value(), Value(), {""});
+    const std::string written = read_file(path);
+    EXPECT_TRUE(written == (fits ? edited : loaded)) << written.size() << " characters written";
+    EXPECT_TRUE(console.script_used_up());
+  }
+}
+
 TEST_F(MemoWindowTest, EditFileRefusesAFileItCannotRead) {
   // A folder of that name exists but cannot be read as a text on either system.
   const std::string path = folder.file("locked.txt");
