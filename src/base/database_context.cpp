@@ -76,7 +76,7 @@ void take_access_mode() {
   const std::optional<int> number = descriptor_number("stat");
   if (!number || !DescriptorTable().contains(*number)) Q_END(Level::Fatal, kNoStateTable);
   auto numbers = std::make_shared<xb::ArrayData>();
-  numbers->items.push_back(xb::Value(*number));
+  numbers->items.emplace_back(*number);
   Q_GETACCESMODE(numbers);
   Q_SETACCESMODE(DescriptorTable()[*number].access().get());
 }

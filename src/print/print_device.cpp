@@ -122,7 +122,7 @@ std::string with_writing_extension(const std::string& name) {
   return name.substr(0, name.size() - kListExtension.size()) + std::string(kWritingExtension);
 }
 
-xb::Value texts(std::vector<std::string_view> items) {
+xb::Value texts(const std::vector<std::string_view>& items) {
   std::vector<xb::Value> values;
   for (std::string_view item : items) values.emplace_back(item);
   return xb::Value::array(std::move(values));

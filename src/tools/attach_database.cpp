@@ -73,7 +73,7 @@ std::string catalogue_alias(std::string alias) {
 void show_lines(std::string_view type, std::string_view title, std::string_view palette,
                 const std::vector<std::string>& lines) {
   std::vector<Value> texts;
-  for (const std::string& line : lines) texts.push_back(Value(line));
+  for (const std::string& line : lines) texts.emplace_back(line);
   const Value options = Value::array({Value::array(std::move(texts)), Value::array({Value(kButton)})});
   const Value window = xb::call_function("Q_NEWOPTIONS", {Value(type), Value(), Value(), Value(), Value(), Value(title),
                                                           Value(palette), options, Value::array({Value(1)})});
@@ -218,7 +218,7 @@ std::string X_FILERIGHT(xb::TextOrEmpty path, xb::NumberOrZero width) {
 }
 
 std::string X_FILEFNP(xb::TextOrEmpty name, xb::TextOrEmpty folder) {
-  const int catalogue = xb::call_function("SELECT", {Value(kCatalogueAlias)}).num();
+  const int catalogue = static_cast<int>(xb::call_function("SELECT", {Value(kCatalogueAlias)}).num());
   std::string path;
   if (catalogue > 0) {
     const xb::SelectedArea in_catalogue(catalogue);

@@ -1,5 +1,6 @@
 // The helps of a form: F1 in a field, and the Shift-F1 pages of keys.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/named_calls.hpp"
@@ -76,8 +77,9 @@ std::vector<Value> editing_lines() {
 
 /// A message window of lines, its Shift-F1 without action.
 Value message_page(std::string_view title, std::vector<Value> lines) {
-  const Value page = xb::call_function("Q_NEWMESSAGE", {Value(kPageType), Value(), Value(), Value(), Value(),
-                                                        Value(title), Value(kHelpPalette), Value::array(lines)});
+  const Value page =
+      xb::call_function("Q_NEWMESSAGE", {Value(kPageType), Value(), Value(), Value(), Value(), Value(title),
+                                         Value(kHelpPalette), Value::array(std::move(lines))});
   if (const std::optional<Window> w = window_of(page)) Q_SETFUNCKEY(w, new_key(key::ShiftF1, "", Value()));
   return page;
 }

@@ -48,7 +48,7 @@ class FileMenuTest : public BrowseTest {
   /// "Sterge" deletes it, "Iesire" closes the pair. Each change leaves the file window to
   /// redraw itself while the bar waits.
   Window goods_bar(const Window& file) {
-    const auto changing = [file](std::function<void()> change) {
+    const auto changing = [file](const std::function<void()>& change) {
       return make_block([file, change](xb::Args) {
         change();
         call("QF_REFRPOS", {file.value(), call("RECNO"), Value(true)});

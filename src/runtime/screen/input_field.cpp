@@ -636,7 +636,7 @@ void InputField::set(std::string_view name, Value value) {
 Value InputField::call(std::string_view method, Args args) {
   // The steps give the field back, so that calls can be chained.
   const std::shared_ptr<InputField> owner = weak_from_this().lock();
-  const Value self = owner ? Value(ObjectPtr(owner)) : Value();
+  Value self = owner ? Value(ObjectPtr(owner)) : Value();
   if (member_of(method) != Member::Unknown) {
     // o:member(value) assigns; o:member() reads.
     if (!args.empty()) set(method, args[0]);

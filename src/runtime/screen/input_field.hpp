@@ -30,8 +30,8 @@ class InputField : public ObjectData, public std::enable_shared_from_this<InputF
   InputField(int row, int col, Value block, std::string name, std::string picture, std::string colours);
 
   std::string class_name() const override { return "GET"; }
-  Value get(std::string_view member) override;
-  void set(std::string_view member, Value value) override;
+  Value get(std::string_view name) override;
+  void set(std::string_view name, Value value) override;
   Value call(std::string_view method, Args args) override;
   bool has(std::string_view name) const override;
 

@@ -37,7 +37,7 @@ class EntryPointTest : public ::testing::Test {
     folder_.enter();
   }
   void TearDown() override { set_start_procedure("MAIN"); }
-  int run(std::vector<std::string> arguments) {
+  int run(const std::vector<std::string>& arguments) {
     ::testing::internal::CaptureStderr();
     const int code = run_program(arguments);
     printed_ = ::testing::internal::GetCapturedStderr();
