@@ -116,6 +116,8 @@ struct CatalogueRow {
   const char* index = "";
   const char* key = "";
   bool pack = true;
+  const char* index2 = "";
+  const char* index3 = "";
 };
 
 void write_catalogue(const fs::path& folder, const SampleDatabase& sample) {
@@ -123,7 +125,7 @@ void write_catalogue(const fs::path& folder, const SampleDatabase& sample) {
       {"comp", "COMPANY", "Societate"},
       {"apl", "APLIC", "Aplicatii"},
       {"stat", "STARE", "Stare"},
-      {"lst", "LISTE", "Catalog liste"},
+      {"lst", "LISTE", "Catalog liste", "", "", "LISTE1", "APPL_CODE", true, "LISTE2", "LISTE3"},
       {"tmp", "", "Fisiere temporare", "", "TMP"},
       {"qlog", "QLOG", "Jurnal operatii"},
       {"gcmd", "GCMD", "Comenzi generale qGOODT", "t", "", "GCMD1", "COD"},
@@ -164,6 +166,8 @@ void write_catalogue(const fs::path& folder, const SampleDatabase& sample) {
                {"USER", row.user},
                {"OPEN", row.open},
                {"INDF1", row.index},
+               {"INDF2", row.index2},
+               {"INDF3", row.index3},
                {"INDK1", row.key},
                {"PACK", row.pack},
                {"SORTPACK", row.pack}});
@@ -254,6 +258,10 @@ void write_list_catalogue(const fs::path& folder) {
                                          {"LPAP", "C", 10},
                                          {"LSEQ", "N", 4},
                                          {"NB_UPD", "N", 3}});
+  // By application, by date and time (the print utility's order), by list code.
+  lst.index({"LISTE1", "APPL_CODE", 1});
+  lst.index({"LISTE2", "DTOS(LDATE)+LTIME", 13});
+  lst.index({"LISTE3", "LISTCODE", 8});
 }
 
 void write_operation_journal(const fs::path& folder) {
