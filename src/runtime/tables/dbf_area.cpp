@@ -155,6 +155,7 @@ void DbfArea::flush_record() {
 void DbfArea::load(std::uint32_t record) {
   flush_record();
   table_->read(record, buffer_);
+  ++records_loaded_;
   record_ = record;
   eof_ = false;
 }

@@ -136,6 +136,9 @@ class DbfArea : public WorkArea {
   /// (with `last`, the last of them). When there is none: at the end of the table, or, with
   /// `soft`, at the first visible record after where the key would stand. FOUND() tells.
   void seek(const Value& key, bool soft, bool last);
+  /// How many times a record was read into the buffer since the area was opened: what a
+  /// browse costs, for the tests that hold it to a screen's worth.
+  std::uint64_t records_loaded() const { return records_loaded_; }
 
  private:
   DbfArea(int number, std::string alias, std::unique_ptr<DbfFile> table, std::unique_ptr<MemoFile> memo);
@@ -192,6 +195,7 @@ class DbfArea : public WorkArea {
   std::unique_ptr<MemoFile> memo_;
   std::string buffer_;
   std::uint32_t record_ = 0;
+  std::uint64_t records_loaded_ = 0;
   bool bof_ = false;
   bool eof_ = true;
   bool found_ = false;
