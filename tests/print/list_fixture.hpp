@@ -9,6 +9,7 @@
 #include "base/descriptors.hpp"
 #include "base/retries.hpp"
 #include "print/print_object.hpp"
+#include "runtime/screen/test_console.hpp"
 #include "runtime/tables/tables.hpp"
 
 namespace qkit::testing {
@@ -77,6 +78,10 @@ class ListTest : public CompanyTest {
   void open_catalogue() {
     ASSERT_TRUE(call("Q_USEALIAS", {xb::Value("lst"), xb::Value::array(), xb::Value("WS")}).logical());
   }
+
+  /// The screen's console, made once the test clock runs, so that scripted keys fall due on
+  /// that clock (the base's console was made before it).
+  xb::TestConsole& terminal = xb::use_test_console();
 
   std::string list_file(const std::string& name) const { return folder.file("LST/" + name + ".LST"); }
   std::string printed() const { return folder.read("OUT.PRN"); }

@@ -86,7 +86,7 @@ TEST_F(StoredListTest, AMissingListFileIsReportedAndNothingIsPrinted) {
   add_row("LIPSA", 1, "M");
   LIST_PRINT(1, 1, {});
   EXPECT_FALSE(std::filesystem::exists(folder.file("OUT.PRN")));
-  EXPECT_NE(console.row_text(24).find("nu exista"), std::string::npos) << console.row_text(24);
+  EXPECT_NE(terminal.row_text(24).find("nu exista"), std::string::npos) << terminal.row_text(24);
 }
 
 TEST_F(StoredListTest, EscapeStopsAReprintWithTheNoticeOnPaper) {
@@ -103,7 +103,7 @@ TEST_F(StoredListTest, DeletingAsksAndErasesTheFileOnlyWithItsRow) {
   open_catalogue();
   go_to_row("STERS");
   // The question clears keys typed ahead: each answer comes a moment later.
-  console.after(1).type("N").key(xb::key::Enter);
+  terminal.after(1).type("N").key(xb::key::Enter);
   LIST_DELETE();
   EXPECT_TRUE(std::filesystem::exists(list_file("STERS"))) << "answered N";
   EXPECT_FALSE(selected_table()->deleted());
@@ -118,7 +118,7 @@ TEST_F(StoredListTest, DeletingAsksAndErasesTheFileOnlyWithItsRow) {
   ASSERT_TRUE(call("RLOCK").logical());
   const int other = tables.selected();
   tables.select(area);
-  console.after(1).type("D").key(xb::key::Enter);
+  terminal.after(1).type("D").key(xb::key::Enter);
   LIST_DELETE();
   EXPECT_TRUE(std::filesystem::exists(list_file("STERS")));
   EXPECT_FALSE(selected_table()->deleted());
@@ -126,7 +126,7 @@ TEST_F(StoredListTest, DeletingAsksAndErasesTheFileOnlyWithItsRow) {
   call("DBCLOSEAREA");
   tables.select(area);
 
-  console.after(1).type("D").key(xb::key::Enter);
+  terminal.after(1).type("D").key(xb::key::Enter);
   LIST_DELETE();
   EXPECT_TRUE(selected_table()->deleted());
   EXPECT_FALSE(std::filesystem::exists(list_file("STERS")));
@@ -137,7 +137,7 @@ TEST_F(StoredListTest, ACodeFromTheCatalogueNeverReachesOutsideTheListsFolder) {
   folder.write("VICTIM.LST", "keep");
   folder.write("LST/___VICTI.LST", "list");
   add_row("../VICTI", 1);
-  console.after(1).type("D").key(xb::key::Enter);
+  terminal.after(1).type("D").key(xb::key::Enter);
   LIST_DELETE();
   EXPECT_EQ(folder.read("VICTIM.LST"), "keep");
   EXPECT_FALSE(std::filesystem::exists(list_file("___VICTI"))) << "the filtered name in the lists folder";

@@ -1,0 +1,68 @@
+#include "print/print_utility.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "list_fixture.hpp"
+#include "runtime/screen/keys.hpp"
+#include "script/gcmd_fixture.hpp"
+
+namespace qkit::testing {
+namespace {
+
+namespace key = xb::key;
+
+class PrintUtilityTest : public ListTest {
+ protected:
+  // Keys come each after the work of the one before.
+  PrintUtilityTest() { terminal.after(1); }
+  bool run() { return call("Q_PRINT").logical(); }
+};
+
+TEST_F(PrintUtilityTest, APackageChosenFromItsPulldownRunsOnce) {
+  runtime.variables.declare_public("runs", xb::Value(0));
+  make_command_table(folder, {{"PRINTN", "Numara", "runs := runs + 1\r\n"}});
+  print_list("UNU", 1);
+  terminal.key(key::Right)
+      .after(1)
+      .key(key::Enter)
+      .after(1)
+      .key(key::Enter)
+      .after(1)
+      .key(key::Esc)
+      .after(1)
+      .key(key::Esc);
+  EXPECT_TRUE(run());
+  EXPECT_EQ(runtime.variables.find("runs")->num(), 1);
+  terminal.after(1).key(key::Esc);
+  EXPECT_TRUE(run()) << "the utility can run again once it has ended";
+  EXPECT_EQ(runtime.variables.find("runs")->num(), 1);
+}
+
+TEST_F(PrintUtilityTest, DeletingFromTheBarRemovesTheRowAndItsList) {
+  print_list("UNU", 1);
+  print_list("DOI", 1);
+  // Imprimare directa, Utilitare (the built-in package), Vizualizare, Stergere.
+  terminal.keys({key::Right, key::Right, key::Right}).after(1).key(key::Enter).after(1).type("D").key(key::Enter);
+  terminal.after(1).key(key::Esc);
+  EXPECT_TRUE(run());
+  EXPECT_EQ(std::filesystem::exists(list_file("UNU")) + std::filesystem::exists(list_file("DOI")), 1)
+      << "one of the two lists is gone";
+}
+
+TEST_F(PrintUtilityTest, TheDirectPrintAsksForThePageRange) {
+  print_list("PAGINI", 4);
+  const std::string stored = folder.read("LST/PAGINI.LST");
+  terminal.key(key::Enter).after(1).type("2").key(key::Enter).after(1).key(key::CtrlY).type("3").key(key::Enter);
+  terminal.after(1).key(key::Esc);
+  EXPECT_TRUE(run());
+  const std::string out = printed();
+  EXPECT_NE(out.find("Pag.  2"), std::string::npos) << out;
+  EXPECT_NE(out.find("Pag.  3"), std::string::npos);
+  EXPECT_EQ(out.find("Pag.  1"), std::string::npos);
+  EXPECT_EQ(out.find("Pag.  4"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qkit::testing
