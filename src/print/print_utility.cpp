@@ -236,10 +236,12 @@ void run_utility(int area) {
 
 // The re-print dialog.
 
-/// The page range being asked for, shared by the fields and their checks.
-struct PageRange {
-  Value first;
-  Value last;
+/// The two page fields and the variables they edit.
+struct PageFields {
+  std::shared_ptr<Value> first_page;
+  std::shared_ptr<Value> last_page;
+  xb::InputFieldPtr first;
+  xb::InputFieldPtr last;
   int pages = 0;
 };
 
@@ -260,25 +262,25 @@ Value say(int row, int col, std::string text) {
   return Value::array({Value(row), Value(col), xb::make_block([text](xb::Args) { return Value(text); }), Value()});
 }
 
-/// The page check of the two page fields: first <= last <= the list's pages.
-bool pages_valid(const PageRange& range, const xb::InputFieldPtr& first, const xb::InputFieldPtr& last) {
-  const double from = range.first.is_number() ? range.first.num() : 0;
-  const double to = range.last.is_number() ? range.last.num() : 0;
+/// The page check of the two page fields (X_VALPG): first <= last <= the list's pages.
+bool pages_valid(const PageFields& range) {
+  const double from = range.first_page->is_number() ? range.first_page->num() : 0;
+  const double to = range.last_page->is_number() ? range.last_page->num() : 0;
   if (from <= to && to <= range.pages) return true;
   if (to > range.pages) {
-    cargo_of(*last).error_text().raw() = Value(kLastPastEnd);
+    cargo_of(*range.last).error_text().raw() = Value(kLastPastEnd);
   } else {
-    cargo_of(*first).error_text().raw() = Value(kFirstPastLast);
-    cargo_of(*last).error_text().raw() = Value(kFirstPastLast);
+    cargo_of(*range.first).error_text().raw() = Value(kFirstPastLast);
+    cargo_of(*range.last).error_text().raw() = Value(kFirstPastLast);
   }
   return false;
 }
 
-Value page_check(const std::shared_ptr<PageRange>& range, const xb::InputFieldPtr& first,
-                 const xb::InputFieldPtr& last) {
-  return xb::make_block([range, first, last](xb::Args) {
+/// The VALID of a page field: within 1 to 999, then the page check.
+Value page_check(const std::shared_ptr<PageFields>& range) {
+  return xb::make_block([range](xb::Args) {
     const Value in_range = xb::call_function("Q_VALRANGE", {Value(kLowestPage), Value(kHighestPage)});
-    return Value(in_range.is_logical() && in_range.logical() && pages_valid(*range, first, last));
+    return Value(in_range.is_logical() && in_range.logical() && pages_valid(*range));
   });
 }
 
@@ -293,47 +295,39 @@ std::string dialog_title(const StoredList& list) {
 bool LIST_DPRINT() {
   const std::optional<StoredList> list = current_stored_list();
   if (!list || list->pages == 0) return true;
-  auto range = std::make_shared<PageRange>();
-  auto first_cell = std::make_shared<Value>(Value::number(1, kNumberWidth, 0));
-  auto last_cell = std::make_shared<Value>(Value::number(list->pages, kNumberWidth, 0));
+  auto range = std::make_shared<PageFields>();
   range->pages = list->pages;
-
-  const auto constant = [](Value v) { return std::make_shared<Value>(std::move(v)); };
-  const xb::InputFieldPtr first = dialog_field(kPagesRow, kFieldColumn, first_cell, "X_PG1", kNumberPicture, true);
-  const xb::InputFieldPtr last =
-      dialog_field(kPagesRow, kFieldColumn + kNumberWidth + 1, last_cell, "X_PG2", kNumberPicture, true);
-  const Value check = xb::make_block([range, first_cell, last_cell, first, last](xb::Args) {
-    range->first = *first_cell;
-    range->last = *last_cell;
-    return xb::eval_block(page_check(range, first, last));
-  });
-  first->set_post_block(check);
-  last->set_post_block(check);
-
+  range->first_page = std::make_shared<Value>(Value::number(1, kNumberWidth, 0));
+  range->last_page = std::make_shared<Value>(Value::number(list->pages, kNumberWidth, 0));
+  range->first = dialog_field(kPagesRow, kFieldColumn, range->first_page, "X_PG1", kNumberPicture, true);
+  range->last =
+      dialog_field(kPagesRow, kFieldColumn + kNumberWidth + 1, range->last_page, "X_PG2", kNumberPicture, true);
+  range->first->set_post_block(page_check(range));
+  range->last->set_post_block(page_check(range));
+  // The list's own values are shown, not edited.
+  const auto shown = [](int row, int col, Value value, std::string_view name, std::string_view picture = "") {
+    return Value(
+        xb::ObjectPtr(dialog_field(row, col, std::make_shared<Value>(std::move(value)), name, picture, false)));
+  };
+  const auto number = [](int n) { return Value::number(n, kNumberWidth, 0); };
+  constexpr int kSecondField = kFieldColumn + kNumberWidth + 1;
   std::vector<Value> form{
       say(kCodeRow, kLabelColumn, "Cod lista:"),
-      Value(xb::ObjectPtr(dialog_field(kCodeRow, kFieldColumn, constant(Value(list->code)), "X_COD", "", false))),
+      shown(kCodeRow, kFieldColumn, Value(list->code), "X_COD"),
       say(kPrinterRow, kLabelColumn, "Tip imprimanta:"),
-      Value(xb::ObjectPtr(
-          dialog_field(kPrinterRow, kFieldColumn, constant(Value(list->printer_type)), "X_PRT", "", false))),
+      shown(kPrinterRow, kFieldColumn, Value(list->printer_type), "X_PRT"),
       say(kPaperRow, kLabelColumn, "Tip hartie:"),
-      Value(
-          xb::ObjectPtr(dialog_field(kPaperRow, kFieldColumn, constant(Value(list->paper_type)), "X_PAP", "", false))),
+      shown(kPaperRow, kFieldColumn, Value(list->paper_type), "X_PAP"),
       say(kFormatRow, kLabelColumn, "Format pag:"),
-      Value(xb::ObjectPtr(dialog_field(kFormatRow, kFieldColumn,
-                                       constant(Value::number(list->page_length, kNumberWidth, 0)), "X_LEN",
-                                       kNumberPicture, false))),
+      shown(kFormatRow, kFieldColumn, number(list->page_length), "X_LEN", kNumberPicture),
       say(kFormatRow, kFieldColumn + kNumberWidth, "x"),
-      Value(xb::ObjectPtr(dialog_field(kFormatRow, kFieldColumn + kNumberWidth + 1,
-                                       constant(Value::number(list->width, kNumberWidth, 0)), "X_WID", kNumberPicture,
-                                       false))),
+      shown(kFormatRow, kSecondField, number(list->width), "X_WID", kNumberPicture),
       say(kPagesRow, kLabelColumn, "Nr.pagina:"),
-      Value(xb::ObjectPtr(first)),
+      Value(xb::ObjectPtr(range->first)),
       say(kPagesRow, kFieldColumn + kNumberWidth, "-"),
-      Value(xb::ObjectPtr(last)),
+      Value(xb::ObjectPtr(range->last)),
       say(kDestinationRow, kLabelColumn, "Destinatia:"),
-      Value(xb::ObjectPtr(
-          dialog_field(kDestinationRow, kFieldColumn, constant(Value(kDestination)), "X_DEST", "", false))),
+      shown(kDestinationRow, kFieldColumn, Value(kDestination), "X_DEST"),
   };
   const int top = xb::screen().max_row() / 2 - kDialogRows / 2;
   const int left = xb::screen().max_col() / 2 - kDialogColumns / 2;
@@ -346,11 +340,12 @@ bool LIST_DPRINT() {
   Q_BEGWINDOW(dialog, std::nullopt);
   const Value confirmed = Q_READ(dialog);
   if (confirmed.is_logical() && confirmed.logical()) {
-    const int from = static_cast<int>(first_cell->num());
-    const int to = static_cast<int>(last_cell->num());
-    LIST_PRINT(from, to, [first_cell, first](int page) {
-      *first_cell = Value::number(page, kNumberWidth, 0);
-      first->display();
+    const int from = static_cast<int>(range->first_page->num());
+    const int to = static_cast<int>(range->last_page->num());
+    // The dialog's first-page field follows the pages as they are printed.
+    LIST_PRINT(from, to, [range](int page) {
+      *range->first_page = Value::number(page, kNumberWidth, 0);
+      range->first->display();
     });
   }
   Q_ENDWINDOW(dialog, std::nullopt);
