@@ -12,6 +12,7 @@
 #include "runtime/values/text.hpp"
 #include "script/script_interpreter.hpp"
 #include "ui/keys.hpp"
+#include "ui/menus.hpp"
 #include "ui/window_kinds.hpp"
 #include "ui/window_manager.hpp"
 #include "viewers/line_reader.hpp"
@@ -127,9 +128,8 @@ Value title_of(const Window& w) {
   return title.is_text() ? Value(std::string(xb::trim(title.text()))) : title;
 }
 
-/// A pulldown item: {label, action, spare, shortcut}.
 Value menu_item(std::string_view label, Value action, Value shortcut) {
-  return Value::array({Value(label), std::move(action), Value(), std::move(shortcut)});
+  return Value(Q_NEWPCMD(Value(label), std::move(action), Value(), std::move(shortcut)));
 }
 
 }  // namespace
@@ -208,10 +208,12 @@ bool PR_TXT(Window w) {
 }
 
 bool PR_TXT_PD(Window w, bool printing, bool script) {
+  constexpr std::size_t kMostItems = 2;
   std::vector<Value> items;
   std::vector<void (*)(Window)> actions;
-  const std::string item = file_of_item(w.items()) ? std::string(kFileItem) : std::string();
-  if (script && !item.empty()) {
+  items.reserve(kMostItems);
+  actions.reserve(kMostItems);
+  if (script && file_of_item(w.items())) {
     items.push_back(menu_item(kScriptItem, action_block(run_view_script), Value()));
     actions.push_back([](Window viewer) { VIEW_TXT(viewer); });
   }

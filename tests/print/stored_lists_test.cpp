@@ -15,6 +15,7 @@
 #include "runtime/screen/screen.hpp"
 #include "script/gcmd_fixture.hpp"
 #include "script/script_interpreter.hpp"
+#include "ui/keys.hpp"
 
 namespace qkit::testing {
 namespace {
@@ -98,6 +99,32 @@ TEST_F(StoredListTest, EscapeStopsAReprintWithTheNoticeOnPaper) {
   EXPECT_EQ(printed(), "<I>\r\nListare intrerupta !\f\r") << "the job still ends its page";
 }
 
+/// The screen as a global key saw it.
+struct Seen {
+  std::string screen;
+};
+
+TEST_F(StoredListTest, ViewingShowsTheListUnderItsNameOrSaysItIsGone) {
+  call("Q_SETGLOBALKEY", {new_key(xb::key::F12, "", xb::make_block([](xb::Args) {
+                                    xb::rt().state<Seen>().screen =
+                                        dynamic_cast<xb::TestConsole&>(xb::screen().console()).text();
+                                    return xb::Value();
+                                  }))
+                              .value()});
+  print_list("VAZUT", 1);
+  open_catalogue();
+  go_to_row("VAZUT");
+  terminal.after(1).key(xb::key::F12).after(1).key(xb::key::Esc);
+  EXPECT_TRUE(X_VIEWLIST());
+  const std::string& seen = runtime.state<Seen>().screen;
+  EXPECT_NE(seen.find("Lista VAZUT"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("1.1"), std::string::npos) << seen;
+
+  std::filesystem::remove(list_file("VAZUT"));
+  EXPECT_TRUE(X_VIEWLIST());
+  EXPECT_NE(terminal.row_text(24).find("Lista nu mai EXISTA pe disc !"), std::string::npos);
+}
+
 TEST_F(StoredListTest, DeletingAsksAndErasesTheFileOnlyWithItsRow) {
   print_list("STERS", 1);
   open_catalogue();
@@ -174,13 +201,13 @@ TEST_F(StoredListTest, APackageGetsTheListAndMayAnswerFalse) {
 TEST_F(StoredListTest, PrintlFindsEveryPageHeaderOfAListThisEngineWrote) {
   database_context().company = xb::Value::array({xb::Value::array({xb::Value("SH_NAME"), xb::Value("Client SA")})});
   print_list("JURNAL", 3);
-  // PRINTL up to its search, run over the stored list.
+  // PRINTL up to its search, run over the stored list named as the utility names it.
   const std::string script(payloads::PRINTL());
   const std::string searched = script.substr(0, script.find("#IF EMPTY(xx_antete)"));
   const xb::PrivateFrame frame(runtime.variables);
-  runtime.variables.declare_private(
-      "q_gcmdparam",
-      xb::Value::array({xb::Value("PRINTL"), xb::Value(true), xb::Value("JURNAL"), xb::Value(list_file("JURNAL"))}));
+  runtime.variables.declare_private("q_gcmdparam",
+                                    xb::Value::array({xb::Value("PRINTL"), xb::Value(true), xb::Value("JURNAL"),
+                                                      call("Q_TRUEPATH", {xb::Value(list_file("JURNAL"))})}));
   runtime.variables.declare_private("xx_antete");
   ASSERT_TRUE(PRG_EXEC({searched}, xb::Out<std::string>(nullptr)));
   const xb::Value headers = *runtime.variables.find("xx_antete");
