@@ -63,6 +63,12 @@ class Console {
   /// 0 only looks. Nothing when the time ran out.
   virtual std::optional<ConsoleEvent> read(double timeout) = 0;
 
+  /// A cheap look for polls that run very often (the script interpreter looks for Esc
+  /// before every line): whether an event may be waiting. A look at a real console costs
+  /// a system call, so only every few calls answers yes and lets the caller really read;
+  /// a key typed meanwhile waits those few calls longer.
+  virtual bool may_have_input() { return ++cheap_looks_ % kCheapLooksPerRead == 0; }
+
   /// Console output when the console does not paint: written to standard output as it is.
   virtual void write_output(std::string_view bytes) = 0;
 
@@ -75,6 +81,21 @@ class Console {
   /// mouse selection works while the program wants no mouse).
   virtual void report_mouse(bool on) = 0;
 
+  /// Changes the number of rows and columns (SETMODE); false, and the size as it was, when
+  /// this console cannot take that size.
+  virtual bool resize(int rows, int cols) { return rows == this->rows() && cols == this->cols(); }
+
+  /// Whether the console reaches the system's text clipboard (the Windows console does).
+  virtual bool has_clipboard() const { return false; }
+  /// The clipboard's text as the bytes that typing it would give (the glyphs of the
+  /// terminal code page, lines ended by CR LF); empty when it holds no text.
+  virtual std::string clipboard_text() { return {}; }
+  /// Puts bytes on the clipboard as the text they show; false when there is none.
+  virtual bool set_clipboard_text(std::string_view bytes) {
+    (void)bytes;
+    return false;
+  }
+
   /// Lends the terminal to a program run in this console (`true`): the terminal's ordinary
   /// modes, the screen as it is shown. Taking it back (`false`) puts this program's modes
   /// back; what the other program wrote stays on the terminal until the screen is painted
@@ -85,6 +106,10 @@ class Console {
   /// `last_output` (the program's last console output: closing message, call stack) where
   /// the shell prompt will see it. Called once, before the console is destroyed.
   virtual void close(std::string_view last_output) = 0;
+
+ private:
+  static constexpr unsigned kCheapLooksPerRead = 256;
+  unsigned cheap_looks_ = 0;
 };
 
 /// Opens the console driver of that name. "TRM" and "WIN" fall back to "STD" when standard

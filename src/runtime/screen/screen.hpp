@@ -49,6 +49,10 @@ class Screen {
   int cols() { return cells().cols(); }
   int max_row() { return rows() - 1; }
   int max_col() { return cols() - 1; }
+  /// Gives the screen a new size, when the console can take it: the buffer is cleared and
+  /// the cursor goes to the top-left corner. False, and nothing changed, otherwise. The size
+  /// it has already changes nothing.
+  bool set_mode(int rows, int cols);
   /// The cells, for reading; drawing goes through the operations below.
   const CellBuffer& buffer() { return cells(); }
 
@@ -106,6 +110,9 @@ class Screen {
   /// it is 0, else up to that many seconds. 0 when the time ran out, Esc for a wait
   /// without limit once input has ended. The key becomes the last key.
   int inkey(std::optional<double> seconds, std::optional<int> mask = std::nullopt);
+  /// A cheap look whether a key or mouse event may be waiting (see Console::may_have_input);
+  /// when this says no, a read without waiting would find nothing worth the cost.
+  bool may_have_input() { return !typeahead_.empty() || console().may_have_input(); }
   /// The next key waiting, left in the queue; 0 when none.
   int next_key(std::optional<int> mask = std::nullopt);
   int last_key() const { return last_key_; }

@@ -94,6 +94,7 @@ class DbfArea : public WorkArea {
   void commit(bool to_disk);
   /// Writes everything and closes the files; the area is unusable afterwards.
   void close();
+  bool busy() const override { return writing_; }
 
   // Locks (always granted in exclusive use).
   /// Locks a record (0: the current one), releasing the other record locks.
@@ -146,6 +147,8 @@ class DbfArea : public WorkArea {
   void to_phantom();
   /// Writes the buffer when it was changed.
   void flush_record();
+  /// Raises the error that stops every write once a write of this area failed.
+  void refuse_after_failed_write() const;
   /// The record is visible: not hidden as deleted and passing the filter.
   bool visible();
   bool holds(const BlockPtr& condition);
@@ -211,6 +214,11 @@ class DbfArea : public WorkArea {
   std::vector<std::string> old_keys_;  ///< of the record in the buffer, once a change began
   bool new_record_ = false;            ///< appended; its keys are not in the indexes yet
   bool closed_ = false;
+  /// A write left by an error half-way (the table, a memo or an index): from then on the
+  /// area writes nothing, not even when it closes, so that the table and its indexes on the
+  /// disk go on agreeing; an index marked out of step stays marked and is rebuilt.
+  bool write_failed_ = false;
+  bool writing_ = false;  ///< a write is in progress (see WriteGuard)
 };
 
 }  // namespace xb
