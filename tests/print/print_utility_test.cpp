@@ -64,5 +64,16 @@ TEST_F(PrintUtilityTest, TheDirectPrintAsksForThePageRange) {
   EXPECT_EQ(out.find("Pag.  4"), std::string::npos);
 }
 
+TEST_F(PrintUtilityTest, ALastPagePastTheListIsRefused) {
+  print_list("PAGINI", 4);
+  // 9 is refused with its message; 2 is taken.
+  terminal.key(key::Enter).after(1).key(key::Enter).after(1).key(key::CtrlY).type("9").key(key::Enter);
+  terminal.after(3).key(key::CtrlY).type("2").key(key::Enter).after(1).key(key::Esc);
+  EXPECT_TRUE(run());
+  const std::string out = printed();
+  EXPECT_NE(out.find("Pag.  2"), std::string::npos) << out;
+  EXPECT_EQ(out.find("Pag.  3"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace qkit::testing
