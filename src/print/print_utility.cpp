@@ -6,6 +6,7 @@
 
 #include "base/descriptors.hpp"
 #include "base/open_alias.hpp"
+#include "base/running_flag.hpp"
 #include "base/table_fields.hpp"
 #include "browse/file_window.hpp"
 #include "print/stored_lists.hpp"
@@ -73,17 +74,6 @@ constexpr std::string_view kFirstPastLast = "Prima pagina > Ultima pagina";
 /// Whether the utility is running.
 struct PrintUtilityState {
   bool running = false;
-};
-
-class RunningFlag {
- public:
-  explicit RunningFlag(bool& flag) : flag_(flag) { flag_ = true; }
-  ~RunningFlag() { flag_ = false; }
-  RunningFlag(const RunningFlag&) = delete;
-  RunningFlag& operator=(const RunningFlag&) = delete;
-
- private:
-  bool& flag_;
 };
 
 std::string application_code() {
