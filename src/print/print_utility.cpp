@@ -8,6 +8,7 @@
 #include "base/open_alias.hpp"
 #include "base/running_flag.hpp"
 #include "base/table_fields.hpp"
+#include "browse/column_blocks.hpp"
 #include "browse/file_window.hpp"
 #include "print/stored_lists.hpp"
 #include "runtime/runtime.hpp"
@@ -81,21 +82,7 @@ std::string application_code() {
   return code && code->is_text() ? code->text() : std::string();
 }
 
-Value field_block(std::string field) {
-  return xb::make_block([field](xb::Args) {
-    xb::DbfArea* table = selected_table();
-    return table ? field_value(*table, field) : Value();
-  });
-}
-
 std::string text_of(const Value& v) { return v.is_text() ? v.text() : std::string(); }
-
-/// {|value, text| value begins with text}.
-Value prefix_filter() {
-  return xb::make_block([](xb::Args args) {
-    return Value(args.size() > 1 && text_of(args[0].deref()).starts_with(text_of(args[1].deref())));
-  });
-}
 
 /// The application column passes the lists of the application in the filter and those of
 /// no application.
