@@ -54,13 +54,13 @@ constexpr std::string_view kAllApplications = "u";
 // The re-print dialog.
 constexpr int kDialogRows = 10;
 constexpr int kDialogColumns = 36;
-// The dialog's rows, from the first row inside its frame.
-constexpr int kCodeRow = 1;
-constexpr int kPrinterRow = 2;
-constexpr int kPaperRow = 3;
-constexpr int kFormatRow = 4;
-constexpr int kPagesRow = 5;
-constexpr int kDestinationRow = 6;
+// The dialog's rows, from the first row under its title; the six fill the window.
+constexpr int kCodeRow = 0;
+constexpr int kPrinterRow = 1;
+constexpr int kPaperRow = 2;
+constexpr int kFormatRow = 3;
+constexpr int kPagesRow = 4;
+constexpr int kDestinationRow = 5;
 constexpr int kLabelColumn = 3;
 constexpr int kFieldColumn = 19;
 constexpr int kNumberWidth = 4;

@@ -9,8 +9,10 @@
 #include "base/descriptors.hpp"
 #include "base/retries.hpp"
 #include "print/print_object.hpp"
+#include "runtime/screen/screen.hpp"
 #include "runtime/screen/test_console.hpp"
 #include "runtime/tables/tables.hpp"
+#include "ui/keys.hpp"
 
 namespace qkit::testing {
 
@@ -79,6 +81,17 @@ class ListTest : public CompanyTest {
     ASSERT_TRUE(call("Q_USEALIAS", {xb::Value("lst"), xb::Value::array(), xb::Value("WS")}).logical());
   }
 
+  /// From now on the global key `key` keeps the screen as it stands then, for `seen`.
+  void keep_screen_on(int key) {
+    call("Q_SETGLOBALKEY", {new_key(key, "", xb::make_block([](xb::Args) {
+                                      xb::rt().state<SeenScreen>().text =
+                                          dynamic_cast<xb::TestConsole&>(xb::screen().console()).text();
+                                      return xb::Value();
+                                    }))
+                                .value()});
+  }
+  const std::string& seen() const { return xb::rt().state<SeenScreen>().text; }
+
   /// The screen's console, made once the test clock runs, so that scripted keys fall due on
   /// that clock (the base's console was made before it).
   xb::TestConsole& terminal = xb::use_test_console();
@@ -87,6 +100,10 @@ class ListTest : public CompanyTest {
   std::string printed() const { return folder.read("OUT.PRN"); }
 
  private:
+  struct SeenScreen {
+    std::string text;
+  };
+
   void build_indexes() const {
     xb::Tables& tables = xb::rt().tables();
     const int selected = tables.selected();

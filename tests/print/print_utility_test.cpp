@@ -64,6 +64,17 @@ TEST_F(PrintUtilityTest, TheDirectPrintAsksForThePageRange) {
   EXPECT_EQ(out.find("Pag.  4"), std::string::npos);
 }
 
+TEST_F(PrintUtilityTest, TheDirectPrintShowsTheListAndItsDestinationInsideItsWindow) {
+  keep_screen_on(key::F12);
+  print_list("PAGINI", 4);
+  // The dialog left with Esc says so for a moment before the utility takes the next key.
+  terminal.key(key::Enter).after(1).key(key::F12).after(1).key(key::Esc).after(3).key(key::Esc);
+  EXPECT_TRUE(run());
+  for (const char* part :
+       {"Listare lista PAGINI", "Cod lista:      PAGINI", "Nr.pagina:         1-   4", "Destinatia:     IMPRIMANTA"})
+    EXPECT_NE(seen().find(part), std::string::npos) << part << "\n" << seen();
+}
+
 TEST_F(PrintUtilityTest, ALastPagePastTheListIsRefused) {
   print_list("PAGINI", 4);
   // 9 is refused with its message; 2 is taken.

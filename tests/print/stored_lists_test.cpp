@@ -99,26 +99,15 @@ TEST_F(StoredListTest, EscapeStopsAReprintWithTheNoticeOnPaper) {
   EXPECT_EQ(printed(), "<I>\r\nListare intrerupta !\f\r") << "the job still ends its page";
 }
 
-/// The screen as a global key saw it.
-struct Seen {
-  std::string screen;
-};
-
 TEST_F(StoredListTest, ViewingShowsTheListUnderItsNameOrSaysItIsGone) {
-  call("Q_SETGLOBALKEY", {new_key(xb::key::F12, "", xb::make_block([](xb::Args) {
-                                    xb::rt().state<Seen>().screen =
-                                        dynamic_cast<xb::TestConsole&>(xb::screen().console()).text();
-                                    return xb::Value();
-                                  }))
-                              .value()});
+  keep_screen_on(xb::key::F12);
   print_list("VAZUT", 1);
   open_catalogue();
   go_to_row("VAZUT");
   terminal.after(1).key(xb::key::F12).after(1).key(xb::key::Esc);
   EXPECT_TRUE(X_VIEWLIST());
-  const std::string& seen = runtime.state<Seen>().screen;
-  EXPECT_NE(seen.find("Lista VAZUT"), std::string::npos) << seen;
-  EXPECT_NE(seen.find("1.1"), std::string::npos) << seen;
+  EXPECT_NE(seen().find("Lista VAZUT"), std::string::npos) << seen();
+  EXPECT_NE(seen().find("1.1"), std::string::npos) << seen();
 
   std::filesystem::remove(list_file("VAZUT"));
   EXPECT_TRUE(X_VIEWLIST());
