@@ -1,6 +1,5 @@
 #include "examples/sample_databases.hpp"
 
-#include <algorithm>
 #include <fstream>
 #include <initializer_list>
 #include <memory>
@@ -115,10 +114,11 @@ struct CatalogueRow {
   const char* user;
   const char* open = "";
   const char* path = "";
-  /// The index files in order, separated by commas.
   const char* index = "";
   const char* key = "";
   bool pack = true;
+  const char* index2 = "";
+  const char* index3 = "";
 };
 
 void write_catalogue(const fs::path& folder, const SampleDatabase& sample) {
@@ -126,9 +126,7 @@ void write_catalogue(const fs::path& folder, const SampleDatabase& sample) {
       {"comp", "COMPANY", "Societate"},
       {"apl", "APLIC", "Aplicatii"},
       {"stat", "STARE", "Stare"},
-      {"lst", "LISTE", "Catalog liste", "", "", "LISTE1,LISTE2,LISTE3"},
-      {"prts", "PRTS", "Tipuri imprimante"},
-      {"paps", "PAPS", "Tipuri hartie"},
+      {"lst", "LISTE", "Catalog liste", "", "", "LISTE1", "APPL_CODE", true, "LISTE2", "LISTE3"},
       {"tmp", "", "Fisiere temporare", "", "TMP"},
       {"qlog", "QLOG", "Jurnal operatii"},
       {"gcmd", "GCMD", "Comenzi generale qGOODT", "t", "", "GCMD1", "COD"},
@@ -143,6 +141,8 @@ void write_catalogue(const fs::path& folder, const SampleDatabase& sample) {
       {"e3p", "E3P", "D300 parametri", "t"},
       {"e5p", "E5P", "D394 parametri", "t"},
       {"p2", "P2", "Registru TVA la incasare", "Mt"},
+      {"prts", "PRTS", "Tipuri imprimante"},
+      {"paps", "PAPS", "Tipuri hartie"},
   };
   if (sample.goods_commands) rows.push_back({"gcmd", "GCMDM", "Comenzi generale qGOODS", "M", "", "GCMDM1", "COD"});
 
@@ -163,16 +163,17 @@ void write_catalogue(const fs::path& folder, const SampleDatabase& sample) {
                                            {"PACK", "L", 1},
                                            {"SORTPACK", "L", 1}});
   for (const CatalogueRow& row : rows) {
-    Row record = {{"ALIAS", row.alias}, {"NAME", row.name}, {"PATH", row.path}, {"USER", row.user},
-                  {"OPEN", row.open},   {"INDK1", row.key}, {"PACK", row.pack}, {"SORTPACK", row.pack}};
-    const std::string indexes = row.index;
-    int number = 0;
-    for (std::size_t start = 0; start < indexes.size();) {
-      const std::size_t end = std::min(indexes.find(',', start), indexes.size());
-      record.emplace_back("INDF" + std::to_string(++number), xb::Value(indexes.substr(start, end - start)));
-      start = end + 1;
-    }
-    files.add(record);
+    files.add({{"ALIAS", row.alias},
+               {"NAME", row.name},
+               {"PATH", row.path},
+               {"USER", row.user},
+               {"OPEN", row.open},
+               {"INDF1", row.index},
+               {"INDF2", row.index2},
+               {"INDF3", row.index3},
+               {"INDK1", row.key},
+               {"PACK", row.pack},
+               {"SORTPACK", row.pack}});
   }
 }
 
@@ -260,7 +261,7 @@ void write_list_catalogue(const fs::path& folder) {
                                          {"LPAP", "C", 10},
                                          {"LSEQ", "N", 4},
                                          {"NB_UPD", "N", 3}});
-  // By application, by date and time (the print utility's order), by code (look-ups).
+  // By application, by date and time (the print utility's order), by list code.
   lst.index({"LISTE1", "APPL_CODE", 1});
   lst.index({"LISTE2", "DTOS(LDATE)+LTIME", 13});
   lst.index({"LISTE3", "LISTCODE", 8});
@@ -328,6 +329,22 @@ void write_printer_types(const fs::path& folder) {
        {"1B,26,64,30,44,", "1B,26,64,40,"},
        {"1B,28,73,33,54,", "1B,28,73,30,54,", "1B,28,73,34,31,34,38,54,", "1B,28,73,31,36,36,30,32,54,"},
        {"Courier", "Line Printer", "Univers", "Times"}},
+      // Driven through the system's printers: the dialog offers them, the default one first.
+      {"LASERW",
+       "Imprimanta laser din sistem",
+       "U2",
+       "1B,57,49,4E,1B,70,00,1B,45,",
+       "1B,26,6C,36,44,",
+       "1B,26,6C,38,44,",
+       "1B,28,73,31,30,48,",
+       "1B,28,73,31,32,48,",
+       "1B,28,73,31,36,2E,36,37,48,",
+       "",
+       {"1B,28,73,33,42,", "1B,28,73,30,42,"},
+       {"1B,28,73,31,53,", "1B,28,73,30,53,"},
+       {"1B,26,64,30,44,", "1B,26,64,40,"},
+       {"1B,28,73,33,54,", "", "", ""},
+       {"Courier", "", "", ""}},
       // A text file: the densities are there, with no sequence to send.
       {"TEXT",
        "Fisier text, fara coduri",

@@ -194,11 +194,13 @@ bool run_listing(const Value& job_value, Value dialog_value, const Value& body, 
                  bool filtered) {
   if (!job_value.is_array()) return false;
   const xb::PrivateFrame frame(variables());
+  const xb::SelectedArea entry_area(tables().selected());
   std::optional<Window> w = window_of(window_value);
   if (w) {
     if (const int area = FileWindow(*w).area_number(); area > 0) tables().select(area);
   }
-  const int previous_area = tables().selected();
+  // The table listed: the window's, or the current one.
+  const int listed_area = tables().selected();
   const NotedTable noted = note_table();
   variables().declare_private(kFileWindow, window_value);
   variables().declare_private(kDialogWindow, dialog_value);
@@ -230,13 +232,13 @@ bool run_listing(const Value& job_value, Value dialog_value, const Value& body, 
     }
     close_printer_tables(open_state);
     types_open = false;
-    tables().select(previous_area);
+    tables().select(listed_area);
     if (confirmed && Q_BEGPRINT(job.array())) print_body(job, body);
   } catch (const xb::Break&) {
   }
   if (dialog && dialog->state().get() != WindowState::New) Q_ENDWINDOW(*dialog, std::nullopt);
   if (types_open) close_printer_tables(open_state);
-  tables().select(previous_area);
+  tables().select(listed_area);
 
   if (noted.table && tables().current() == noted.table) {
     if (w) {

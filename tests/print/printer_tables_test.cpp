@@ -55,7 +55,7 @@ TEST_F(PrinterTablesTest, ACodeIsFoundByItsBeginningAmongTheOfferedTypes) {
 
 TEST_F(PrinterTablesTest, TheCurrentRowCountsOnlyWhenTheFilterLetsItThrough) {
   auto* printers = dynamic_cast<xb::DbfArea*>(runtime.tables().find_alias("prts"));
-  printers->go_to(4);  // IBM, hidden by the filter
+  printers->go_to(5);  // IBM, hidden by the filter
   ASSERT_EQ(code_in("prts"), "IBM");
   EXPECT_FALSE(call("VF_PRTS", {Value("IBM       ")}).logical());
 }
