@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 DEPS := scripts/install-deps.sh
 
-.PHONY: all linux windows asan demo test test-linux test-windows test-system format format-check clean
+.PHONY: all linux windows asan demo bench test test-linux test-windows test-system format format-check clean
 
 all: linux
 
@@ -30,6 +30,10 @@ demo:
 	rm -rf build/demo
 	build/linux/make_samples build/demo
 	cd build/demo && ../linux/RV870B8L
+
+# The speed ratios and peak memory, measured side by side (Linux).
+bench: linux
+	bash scripts/bench.sh
 
 # Every check, the builds included, counted in one closing line "N passed, N failed".
 test:

@@ -1,9 +1,11 @@
 #include "examples/sample_databases.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <initializer_list>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "runtime/expr/compiler.hpp"
@@ -697,6 +699,35 @@ void make_database(const fs::path& root, const SampleDatabase& sample) {
 void make_samples(const fs::path& root) {
   fs::create_directories(root);
   for (const SampleDatabase& sample : sample_databases()) make_database(root, sample);
+}
+
+namespace {
+
+/// The document of number n: the first half before 2016, the second half from 2016 on, in
+/// the mix of types and free texts of the hand-made documents.
+TableWriter& add_generated_document(TableWriter& fac, int n, int count) {
+  constexpr int kDaysInYears = 6 * 365;
+  const xb::Date first_day = xb::Date::from_ymd(n < count / 2 ? 2010 : 2016, 1, 1);
+  const int half = std::max(count / 2, 1);
+  const int day = static_cast<int>(static_cast<long long>(n % half) * kDaysInYears / half);
+  const char* const types[] = {"FACT", "BVINZ", "AVIZ", "FACT"};
+  const std::string receipts = "Numar bonuri fiscale: " + std::to_string(n % 50) + "\r\nNumar case de marcat: 1\r\n";
+  const std::string texts[] = {receipts, receipts + "Livrare conform comenzii " + std::to_string(n) + "\r\n",
+                               "Plata la termen\r\n"};
+  return fac.add({{"DATA", xb::Value(xb::Date::from_julian(first_day.julian() + day))},
+                  {"NR", std::to_string(n + 1)},
+                  {"TIP", types[n % 4]},
+                  {"TXTLIB", xb::Value::memo(texts[n % 3])},
+                  {"VALOARE", xb::Value::number(100 + n % 1000, 12, 2)}});
+}
+
+}  // namespace
+
+void write_generated_documents(const fs::path& folder, int count) {
+  TableWriter fac(folder / "FAC.DBF",
+                  {{"DATA", "D", 8}, {"NR", "C", 8}, {"TIP", "C", 5}, {"TXTLIB", "M", 10}, {"VALOARE", "N", 12, 2}});
+  for (int n = 0; n < count; ++n) add_generated_document(fac, n, count);
+  fac.index({"FAC1", "DTOS(DATA)+NR", 16});
 }
 
 }  // namespace examples

@@ -34,6 +34,10 @@ void make_database(const std::filesystem::path& root, const SampleDatabase& samp
 /// Makes every sample under root, which is made when missing.
 void make_samples(const std::filesystem::path& root);
 
+/// Replaces the documents table FAC of a sample folder by `count` generated documents with
+/// their free texts, half of them from 2016 on, and its index (for the benchmark).
+void write_generated_documents(const std::filesystem::path& folder, int count);
+
 /// The text of the J_INCR general command kept in every sample: the note after the last one,
 /// or the seed that the caller left in J_02A when there is none.
 std::string note_numbering_script();

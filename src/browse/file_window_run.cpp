@@ -227,7 +227,8 @@ std::string help_topic() {
 }
 
 /// Hands the last key of one window of the pair to the other: a mouse event as its last
-/// key, marked, any other key through the keyboard buffer.
+/// key, marked, any other key through the keyboard buffer. The key goes ahead of the keys
+/// typed after it, which stay: replacing them would lose what the user typed quickly.
 void hand_key(const Window& from, Window to) {
   const std::optional<int> code = from.last_key();
   if (!code || *code == key::TimedOut) return;
@@ -235,7 +236,7 @@ void hand_key(const Window& from, Window to) {
     to.last_key() = *code;
     to.mouse_mark() = std::string(kHandedClick);
   } else {
-    scr().stuff({*code});
+    scr().put_keys_first({*code});
   }
 }
 
@@ -244,6 +245,15 @@ Value run_window(const Window& w) {
   Value result = Q_RUNWINDOW();
   Q_DEACTWINDOW({false}, {true});
   return result;
+}
+
+/// The bar's bottom-line buttons switched off, so that the file window's answer the mouse.
+void switch_off_bottom_buttons(const Window& bar) {
+  const Value& zones = bar.mouse_zones().raw();
+  if (!zones.is_array()) return;
+  const List<MouseZone> list(zones.array_ptr());
+  for (std::size_t i = 1; i <= list.size(); ++i)
+    if (bottom_line_zone(list[i])) Q_MSETACTIVE(bar, Value(false), static_cast<int>(i));
 }
 
 Value pair_help_action(const Window& file, const Window& bar) {
@@ -278,7 +288,7 @@ Value Q_FILEMENU(Window file, Window bar, std::optional<Window> extra) {
   Q_CREATEWINDOW(bar);
   if (Q_MPRESENT(Value())) {
     bar.bottom_line().raw() = Value();
-    Q_MSETACTIVE(bar, Value(false), std::nullopt);
+    switch_off_bottom_buttons(bar);
   }
   FileWindow(file).state().in_menu_pair() = true;
   Q_CREATEWINDOW(file);

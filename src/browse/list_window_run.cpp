@@ -61,8 +61,11 @@ class ListRun {
     if (clicked_on(w, code, zone_id::Help)) return Q_LWINHELP(), std::nullopt;
     if (list_move_key(w, code)) return std::nullopt;
     if (is_exit_key(w, code)) return exit_key_result(w, code);
-    if (code == key::Enter || (code == key::LeftDoubleClick && clicked_on(w, code, "L")) || clicked_on(w, code, "S"))
-      return Value(true);
+    // The key reader folds the first press of a double click into it, so the cursor goes
+    // to the clicked row here; otherwise the item under the cursor before would be chosen.
+    const bool double_click = code == key::LeftDoubleClick && clicked_on(w, code, "L");
+    if (double_click) move_to_mouse_row(lw_);
+    if (code == key::Enter || double_click || clicked_on(w, code, "S")) return Value(true);
     if (code == key::MouseMove) return hover_.follow(w, code), std::nullopt;
     if (code != key::TimedOut) refuse();
     return std::nullopt;

@@ -3,6 +3,7 @@
 #include "base/paths.hpp"
 #include "base/quit.hpp"
 #include "runtime/library/files.hpp"
+#include "runtime/screen/screen.hpp"
 #include "runtime/values/text.hpp"
 #include "script/script_interpreter.hpp"
 
@@ -52,7 +53,10 @@ std::string line_number(std::size_t lines, int width) {
 }
 
 BlockRunner::BlockRunner(ScriptCursor cursor)
-    : state_(script_state()), cursor_(std::move(cursor)), key_reader_(xb::rt().functions.find(kKeyReader)) {}
+    : state_(script_state()),
+      cursor_(std::move(cursor)),
+      key_reader_(xb::rt().functions.find(kKeyReader)),
+      screen_(xb::screen()) {}
 
 Keyword BlockRunner::run_block(bool blind, ScriptLine** ending) {
   for (;;) {
@@ -79,6 +83,8 @@ Keyword BlockRunner::run_block(bool blind, ScriptLine** ending) {
 
 void BlockRunner::poll_escape() {
   if (!state_.escape_enabled || !key_reader_) return;
+  // The poll runs before every line; the full key reader only when something may be there.
+  if (!screen_.may_have_input()) return;
   const xb::Value key = key_reader_->invoke({});
   if (key.is_number() && key.num() == kEscape) ABANDON(xb::Value(), xb::Value(kEscapeCode));
 }

@@ -14,6 +14,10 @@
 #include "script/script_reader.hpp"
 #include "script/script_state.hpp"
 
+namespace xb {
+class Screen;
+}
+
 namespace qkit {
 
 class BlockRunner {
@@ -48,6 +52,7 @@ class BlockRunner {
   ScriptState& state_;
   ScriptCursor cursor_;
   const xb::Function* key_reader_;  ///< looked up once: the poll runs for every line
+  xb::Screen& screen_;              ///< where the poll looks for a key first
 };
 
 /// Evaluates a piece, compiling it on its first run.

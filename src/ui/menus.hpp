@@ -45,6 +45,10 @@ xb::ArrayPtr Q_NEWBUTTON(xb::Opt<std::string> type, Value top, Value left, Value
 /// A modal run as Q_POPUPWINDOW's that leaves the message line as it is.
 Value Q_PULLDOWNWINDOW(Window w, std::optional<Window> background);
 
+/// The run loop of the active bar; `file` given: the file window whose menu bar it is, to
+/// which the bar hands back the keys it does not handle.
+Value RUNMENUBAR(Window bar, std::optional<Window> file);
+
 /// The menu help of `menu` (NIL: the active window).
 Value Q_HLPMENU(std::optional<Window> menu);
 /// The navigation page of a bar or pulldown, not shown; `in_menu` given marks the menu bar
@@ -52,6 +56,7 @@ Value Q_HLPMENU(std::optional<Window> menu);
 xb::ArrayPtr WINHLPMENU(std::optional<Window> w, Value in_menu);
 
 void register_menu_bar(xb::FunctionTable& table);
+void register_menu_bar_run(xb::FunctionTable& table);
 void register_pulldown(xb::FunctionTable& table);
 void register_buttons(xb::FunctionTable& table);
 void register_menu_help(xb::FunctionTable& table);

@@ -1,6 +1,8 @@
 #include "browse/browse_fixture.hpp"
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 
 #include "runtime/runtime.hpp"
 #include "runtime/tables/dbf_area.hpp"
@@ -53,6 +55,44 @@ void BrowseTest::open_numbered_goods(int count) {
     rows.push_back({code, std::string("N") + code, static_cast<double>(i)});
   }
   open_goods(rows);
+}
+
+void BrowseTest::open_bulk_codes(int count) {
+  constexpr int kBulkNameWidth = 8;
+  call("DBCREATE", {Value("CODES"), Value::array({structure_row("CODE", "C", kCodeWidth),
+                                                  structure_row("NAME", "C", kBulkNameWidth)})});
+  const std::string path = folder.file("CODES.DBF");
+  std::string bytes;
+  {
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  const auto u16_at = [&bytes](std::size_t at) {
+    return static_cast<std::size_t>(static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1])
+                                                                                << 8);
+  };
+  constexpr std::size_t kCountAt = 4, kHeaderLengthAt = 8, kRecordLengthAt = 10;
+  constexpr char kEndMark = 0x1A;
+  bytes.resize(u16_at(kHeaderLengthAt));
+  const std::size_t record_length = u16_at(kRecordLengthAt);
+  bytes.reserve(bytes.size() + record_length * static_cast<std::size_t>(count) + 1);
+  char record[64];
+  for (int i = 1; i <= count; ++i) {
+    std::snprintf(record, sizeof record, " %06dN%07d", i % 1000000, i);
+    bytes.append(record, record_length);
+  }
+  bytes.push_back(kEndMark);
+  for (std::size_t b = 0; b < 4; ++b) bytes[kCountAt + b] = static_cast<char>((count >> (8 * b)) & 0xFF);
+  {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+  call("DBUSEAREA", {Value(true), Value(), Value("CODES"), Value("codes"), Value(false), Value(false)});
+}
+
+std::uint64_t BrowseTest::records_loaded() {
+  const auto* table = dynamic_cast<xb::DbfArea*>(xb::rt().tables().current());
+  return table ? table->records_loaded() : 0;
 }
 
 Value BrowseTest::field_column(const std::string& heading, const std::string& field, Value filter, Value order,

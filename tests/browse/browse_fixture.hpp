@@ -2,6 +2,7 @@
 // indexed table of codes, names and amounts made with DBCREATE and DBCREATEINDEX.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,13 @@ class BrowseTest : public UiTest {
   void open_goods(const std::vector<GoodsRow>& rows);
   /// The same with `count` rows coded 000001, 000002, ... and named N000001, ...
   void open_numbered_goods(int count);
+
+  /// Opens CODES (CODE C6, NAME C8) with `count` records coded 000001, ... and named
+  /// N0000001, ..., written in one piece after the header, without an index: a large table
+  /// made in a moment.
+  void open_bulk_codes(int count);
+  /// How many records the selected work area has read into its buffer.
+  static std::uint64_t records_loaded();
 
   /// A column over a field, through Q_NEWFCOLUMN.
   static Value field_column(const std::string& heading, const std::string& field, Value filter = Value(),

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+
 #include "browse/browse_fixture.hpp"
 #include "runtime/runtime.hpp"
 #include "runtime/screen/screen.hpp"
@@ -78,12 +81,16 @@ TEST_F(FileWindowTest, RowsShowValuesThroughPicturesAndMarkDeletedRecords) {
 TEST_F(FileWindowTest, ColumnsBeyondTheScreenEdgeAreClipped) {
   open_numbered_goods(2);
   constexpr int kNearTheEdge = 45;
-  Window w = file_window(kTop, kNearTheEdge, kBottom, goods_columns(false));
+  // The amount runs past the edge, and a fourth column lies wholly beyond it.
+  std::vector<Value> columns = goods_columns(false);
+  columns.push_back(field_column("Dincolo", "CODE"));
+  Window w = file_window(kTop, kNearTheEdge, kBottom, columns);
   call("Q_CREATEWINDOW", {w.value()});
   EXPECT_EQ(w.rect().right, 79);
   EXPECT_EQ(sketch(kTop + 1).substr(kNearTheEdge), "|Cod   |Denumire            |Suma |");
   EXPECT_EQ(sketch(kTop + 3).substr(kNearTheEdge),
             "|000001 N000001" + std::string(14, ' ') + std::string(5, ' ') + "|");
+  EXPECT_EQ(sketch(kTop + 4).substr(kNearTheEdge, 8), "|000002 ");
   call("Q_DESTROYWINDOW", {w.value()});
 }
 
@@ -163,18 +170,24 @@ TEST_F(FileWindowTest, AnIndexedFilterTakesNoMoreCharactersThanTheValueHas) {
 
 TEST_F(FileWindowTest, WithASeekTextTheRecordsReadForAScreenDoNotGrowWithTheTable) {
   std::vector<int> tests;
-  for (int size : {300, 3000}) {
+  std::vector<std::uint64_t> reads;
+  for (int size : {300, 3000, 30000}) {
     open_numbered_goods(size);
     filter_tests = 0;
-    console.type("00025").key(key::Enter);
+    const std::uint64_t loaded_before = records_loaded();
+    console.type("00025").key(key::End).key(key::Enter);
     Window w = file_window(kTop, kLeft, kBottom, goods_columns());
     run(w);
-    EXPECT_EQ(chosen, "000250");
+    EXPECT_EQ(chosen, "000259");
     tests.push_back(filter_tests);
+    reads.push_back(records_loaded() - loaded_before);
     call("DBCLOSEAREA");
   }
-  EXPECT_EQ(tests[0], tests[1]);
-  EXPECT_LT(tests[1], 200);
+  EXPECT_EQ(tests[0], tests[2]);
+  EXPECT_EQ(reads[0], reads[1]);
+  EXPECT_EQ(reads[1], reads[2]);
+  EXPECT_LT(tests[2], 200);
+  EXPECT_LT(reads[2], 400u);
 }
 
 TEST_F(FileWindowTest, AKeyPressedDuringAFilterScanBreaksItOff) {
@@ -186,6 +199,22 @@ TEST_F(FileWindowTest, AKeyPressedDuringAFilterScanBreaksItOff) {
   filter_tests = 0;
   EXPECT_FALSE(call("Q_POPUPWINDOW", {w.value()}).logical());
   EXPECT_LT(filter_tests, 50);
+}
+
+TEST_F(FileWindowTest, AKeyBreaksOffAFilterScanOverAMillionRecords) {
+  constexpr int kMillion = 1000000;
+  open_bulk_codes(kMillion);
+  const Value f = prefix_filter();
+  const std::vector<Value> columns{field_column("Cod   ", "CODE", f), field_column("Nume    ", "NAME", f)};
+  // No name begins with Z: without the break the redraw would test every record.
+  console.key(key::CtrlRight).type("Z").key(key::Esc);
+  Window w = file_window(kTop, kLeft, kBottom, columns);
+  filter_tests = 0;
+  const std::uint64_t loaded_before = records_loaded();
+  EXPECT_FALSE(call("Q_POPUPWINDOW", {w.value()}).logical());
+  EXPECT_LT(filter_tests, 100);
+  EXPECT_LT(records_loaded() - loaded_before, 100u);
+  EXPECT_EQ(call("LASTREC").num(), kMillion);
 }
 
 TEST_F(FileWindowTest, NoPassingRecordLeavesAnEmptyWindow) {
@@ -216,6 +245,158 @@ TEST_F(FileWindowTest, SumsOfANumericColumnByTheSign) {
   const std::string totals = std::string(11, ' ') + "8.50" + std::string(4, ' ') + std::string(6, ' ') + "4" + " " +
                              std::string(11, ' ') + "2.13";
   EXPECT_EQ(shown[static_cast<std::size_t>(up + 3)].substr(static_cast<std::size_t>(left + 19), totals.size()), totals);
+}
+
+TEST_F(FileWindowTest, TheMouseMovesThroughTheListAndItsButtons) {
+  call("Q_MPRESENT", {Value(true)});
+  open_numbered_goods(20);
+  // The bottom-row buttons stand where every run of the window paints them.
+  std::map<std::string, std::pair<int, int>> buttons;
+  {
+    Window probe = file_window(kTop, kLeft, kBottom, goods_columns());
+    call("Q_CREATEWINDOW", {probe.value()});
+    const List<MouseZone> zones(probe.mouse_zones().raw().array_ptr());
+    for (std::size_t i = 1; i <= zones.size(); ++i)
+      if (zones[i].id().raw().is_text()) buttons[zones[i].id().raw().text()] = {zones[i].top(), zones[i].left()};
+    call("Q_DESTROYWINDOW", {probe.value()});
+  }
+  ASSERT_EQ(buttons.count("S"), 1u);
+  const auto press = [&](const std::string& id) { console.click(buttons[id].first, buttons[id].second).after(1); };
+  const auto on_row = [&](int r) { return kTop + 2 + r; };
+  struct Case {
+    std::string name;
+    std::function<void()> script;
+    std::string code;
+    int row;
+  };
+  const std::vector<Case> cases{
+      {"a click on a row", [&] { console.click(on_row(3), kLeft + 3).after(1); }, "000003", 3},
+      {"last", [&] { press("Z"); }, "000020", 7},
+      {"first after last", [&] { press("Z"), press("A"); }, "000001", 1},
+      {"page down", [&] { press("D"); }, "000008", 1},
+      {"line up after last", [&] { press("Z"), press("u"); }, "000019", 6},
+      {"two lines down", [&] { press("d"), press("d"); }, "000003", 3},
+      {"the wheel",
+       [&] {
+         for (xb::MouseAction a :
+              {xb::MouseAction::WheelBackward, xb::MouseAction::WheelBackward, xb::MouseAction::WheelForward})
+           console.mouse(a, xb::MouseButton::None, on_row(1), kLeft + 3).after(1);
+       },
+       "000002", 2},
+  };
+  for (const Case& c : cases) {
+    call("DBGOTOP");
+    c.script();
+    press("S");
+    const Value state = area_state();
+    Window w = file_window(kTop, kLeft, kBottom, goods_columns(), Value(), state);
+    EXPECT_TRUE(call("Q_POPUPWINDOW", {w.value()}).logical()) << c.name;
+    EXPECT_EQ(current_code(), c.code) << c.name;
+    EXPECT_EQ(FileCallerState(state.array_ptr()).row().get(), c.row) << c.name;
+  }
+
+  // A double click on a row is Enter there; the Esc button ends with false.
+  call("DBGOTOP");
+  console.click(on_row(4), kLeft + 3).click(on_row(4), kLeft + 3).after(1);
+  EXPECT_TRUE(run(file_window(kTop, kLeft, kBottom, goods_columns())).logical());
+  EXPECT_EQ(chosen, "000004");
+  press("x");
+  EXPECT_FALSE(call("Q_POPUPWINDOW", {file_window(kTop, kLeft, kBottom, goods_columns()).value()}).logical());
+}
+
+TEST_F(FileWindowTest, DraggingBelowTheListScrollsItAndARightClickOpensTheMenu) {
+  call("Q_MPRESENT", {Value(true)});
+  open_numbered_goods(30);
+  constexpr int kLastListRow = kTop + 2 + 8;
+  console.mouse(xb::MouseAction::Press, xb::MouseButton::Left, kLastListRow, kLeft + 3)
+      .after(0.5)
+      .mouse(xb::MouseAction::Move, xb::MouseButton::Left, kLastListRow + 1, kLeft + 3)
+      .after(0.5)
+      .mouse(xb::MouseAction::Release, xb::MouseButton::Left, kLastListRow + 1, kLeft + 3)
+      .after(1)
+      .mouse(xb::MouseAction::Press, xb::MouseButton::Right, kLastListRow, kLeft + 3)
+      .mouse(xb::MouseAction::Release, xb::MouseButton::Right, kLastListRow, kLeft + 3)
+      .after(1)
+      .key(key::Enter);
+  const Value state = area_state();
+  Window w = file_window(kTop, kLeft, kBottom, goods_columns(), Value(), state);
+  int menus = 0;
+  Q_SETFUNCKEY(w, new_key(key::F10, "", make_block([&menus](xb::Args) {
+                            ++menus;
+                            return Value();
+                          })));
+  run(w);
+  // The list went on down while the mouse was held below it; the cursor stayed on the last row.
+  EXPECT_GT(chosen, "000008");
+  EXPECT_EQ(FileCallerState(state.array_ptr()).row().get(), 8);
+  EXPECT_EQ(menus, 1);
+}
+
+TEST_F(FileWindowTest, AClickOnAFilterCellLandsOnItsColumnPastHiddenAndLockedOnes) {
+  call("Q_MPRESENT", {Value(true)});
+  open_numbered_goods(5);
+  const Value f = prefix_filter();
+  // Columns: hidden, code, locked, name.
+  Window w = file_window(kTop, kLeft, kBottom,
+                         {field_column("Ascunsa", "NAME", f, Value(), "N"), field_column("Cod   ", "CODE", f, Value(1)),
+                          field_column("Fix", "CODE", f, Value(), "L"), field_column("Denumire  ", "NAME", f)});
+  const List<FColumn> columns(w.items().raw().array_ptr());
+  int f1_calls = 0;
+  columns[2].f1_block().raw() = make_block([&f1_calls](xb::Args) {
+    ++f1_calls;
+    return Value();
+  });
+  const auto cell = [&](std::size_t column) { return kLeft + columns[column].offset().get() + 2; };
+  constexpr int kFilterRow = kBottom - 1;
+  call("Q_CREATEWINDOW", {w.value()});
+  const int name_cell = cell(4);
+  const int code_cell = cell(2);
+  call("Q_DESTROYWINDOW", {w.value()});
+  // A click on the name's cell, then "n" typed there; a right click on the code's cell makes
+  // it current and runs its F1; one more on the same cell runs F1 again.
+  console.click(kFilterRow, name_cell).after(1).type("n").after(1);
+  console.mouse(xb::MouseAction::Press, xb::MouseButton::Right, kFilterRow, code_cell)
+      .mouse(xb::MouseAction::Release, xb::MouseButton::Right, kFilterRow, code_cell)
+      .after(1)
+      .mouse(xb::MouseAction::Press, xb::MouseButton::Right, kFilterRow, code_cell)
+      .mouse(xb::MouseAction::Release, xb::MouseButton::Right, kFilterRow, code_cell)
+      .after(1)
+      .key(key::Enter);
+  const Value state = area_state(2);
+  w.caller_state().raw() = state;
+  run(w);
+  EXPECT_EQ(columns[4].filter_text().get(), "N");
+  EXPECT_EQ(FileCallerState(state.array_ptr()).column().get(), 2);
+  EXPECT_EQ(f1_calls, 2);
+}
+
+TEST_F(FileWindowTest, TheHelpAndF1ButtonsOpenTheirPages) {
+  call("Q_MPRESENT", {Value(true)});
+  open_numbered_goods(3);
+  std::map<std::string, std::pair<int, int>> buttons;
+  Window w = file_window(kTop, kLeft, kBottom, goods_columns());
+  int f1_calls = 0;
+  List<FColumn>(w.items().raw().array_ptr())[1].f1_block().raw() = make_block([&f1_calls](xb::Args) {
+    ++f1_calls;
+    return Value();
+  });
+  call("Q_CREATEWINDOW", {w.value()});
+  const List<MouseZone> zones(w.mouse_zones().raw().array_ptr());
+  for (std::size_t i = 1; i <= zones.size(); ++i)
+    if (zones[i].id().raw().is_text()) buttons[zones[i].id().raw().text()] = {zones[i].top(), zones[i].left()};
+  call("Q_DESTROYWINDOW", {w.value()});
+  std::string help;
+  call("Q_SETGLOBALKEY", {new_key(key::F9, "", make_block([&](xb::Args) {
+                                    for (int r = 0; r < console.rows(); ++r) help += row(r) + "\n";
+                                    return Value();
+                                  }))
+                              .value()});
+  console.click(buttons["h"].first, buttons["h"].second).after(1);
+  console.click(buttons["?"].first, buttons["?"].second).after(1).key(key::F9).key(key::Esc).after(1);
+  console.click(buttons["x"].first, buttons["x"].second);
+  EXPECT_FALSE(call("Q_POPUPWINDOW", {w.value()}).logical());
+  EXPECT_EQ(f1_calls, 1);
+  EXPECT_NE(help.find("Taste de navigare si selectare in fisier"), std::string::npos);
 }
 
 }  // namespace

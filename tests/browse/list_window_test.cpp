@@ -199,6 +199,35 @@ TEST_F(ListWindowTest, TheMouseMovesTheCursorAndTheWheelIsRefused) {
   EXPECT_EQ(item_and_row(s), std::make_pair(6, 6));
 }
 
+TEST_F(ListWindowTest, ADoubleClickOrTheEnterButtonAcceptsAndADragBelowScrolls) {
+  call("Q_MPRESENT", {Value(true)});
+  make_items(30);
+  const Value s = state(1, 1, 30);
+  console.click(kFirstRow + 2, kLeft + 2).click(kFirstRow + 2, kLeft + 2);
+  EXPECT_TRUE(call("Q_POPUPWINDOW", {list_window({name_column()}, s).value()}).logical());
+  EXPECT_EQ(item_and_row(s), std::make_pair(3, 3));
+
+  // Held below the last row, the mouse goes on moving the cursor down, the list scrolling.
+  constexpr int kBelow = kBottom + 1;
+  console.mouse(xb::MouseAction::Press, xb::MouseButton::Left, kBottom - 1, kLeft + 2)
+      .after(0.5)
+      .mouse(xb::MouseAction::Move, xb::MouseButton::Left, kBelow, kLeft + 2)
+      .after(0.5)
+      .mouse(xb::MouseAction::Release, xb::MouseButton::Left, kBelow, kLeft + 2)
+      .after(1);
+  Window w = list_window({name_column()}, s);
+  call("Q_CREATEWINDOW", {w.value()});
+  const List<MouseZone> zones(w.mouse_zones().raw().array_ptr());
+  MouseZone enter;
+  for (std::size_t i = 1; i <= zones.size(); ++i)
+    if (zones[i].id().raw().is_text() && zones[i].id().raw().text() == "S") enter = zones[i];
+  call("Q_DESTROYWINDOW", {w.value()});
+  console.click(enter.top(), enter.left());
+  EXPECT_TRUE(call("Q_POPUPWINDOW", {w.value()}).logical());
+  EXPECT_GT(item_and_row(s).first, 10);
+  EXPECT_EQ(item_and_row(s).second, 10);
+}
+
 TEST_F(ListWindowTest, TheHintNamesTheKeysTheWindowHas) {
   make_items(1);
   Window w = list_window({name_column()}, state(1, 1, 1));

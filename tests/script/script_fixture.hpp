@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "base/end_capture.hpp"
 #include "runtime/runtime.hpp"
+#include "runtime/screen/screen.hpp"
 #include "script/script_interpreter.hpp"
 #include "support/temp_folder.hpp"
 
@@ -20,7 +20,6 @@ namespace qkit::testing {
 /// What the recorders of the screen functions saw, and the keys they will answer.
 struct Screen {
   std::vector<std::string> messages;  ///< "Q_MESERR: text", "Q_MESHLP: text"...
-  std::deque<int> keys;               ///< what the key reader answers, then 0
 };
 
 inline Screen& screen() { return xb::rt().state<Screen>(); }
@@ -45,13 +44,8 @@ class ScriptTest : public ::testing::Test {
   static void install_screen(xb::Runtime& target) {
     target.functions.add_native("Q_MESERR", [](xb::Args args) { return shown("Q_MESERR", args); });
     target.functions.add_native("Q_MESHLP", [](xb::Args args) { return shown("Q_MESHLP", args); });
-    target.functions.add_native("Q_INKEY", [](xb::Args) {
-      std::deque<int>& keys = screen().keys;
-      if (keys.empty()) return xb::Value(0);
-      const int key = keys.front();
-      keys.pop_front();
-      return xb::Value(key);
-    });
+    // Keys come from the runtime's type-ahead, where the interpreter's quick look sees them.
+    target.functions.add_native("Q_INKEY", [](xb::Args) { return xb::Value(xb::screen().inkey(std::nullopt)); });
   }
 
   /// Declares public variables in the current runtime (NIL) that a script assigns, so that they outlive its run.

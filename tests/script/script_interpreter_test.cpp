@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/screen/test_console.hpp"
 #include "runtime/values/error.hpp"
 #include "script/block_runner.hpp"
 #include "script/script_fixture.hpp"
@@ -182,19 +183,20 @@ TEST_F(InterpreterTest, BreakValuesGiveTheReturnCode) {
 
 TEST_F(InterpreterTest, EscapeInterruptsBetweenLinesWhileTheFlagIsOn) {
   declare({"x", "y"});
-  screen().keys = {'a', 27};
+  xb::use_test_console();  // an exact look at the keys waiting
+  xb::screen().stuff({'a', 27});
   const testing::Outcome outcome = run(script({"x := 1", "#IF .F.", "y := 1", "#ENDIF"}));
   EXPECT_FALSE(outcome.ran);
   EXPECT_EQ(outcome.code, "C");
   EXPECT_EQ(value("x").num(), 1);
   EXPECT_TRUE(value("y").is_nil());
-  EXPECT_TRUE(screen().keys.empty());
+  EXPECT_FALSE(xb::screen().may_have_input());
   EXPECT_EQ(screen().messages, std::vector<std::string>{"Q_MESERR: Executie intrerupta"});
 
   script_state().escape_enabled = false;
-  screen().keys = {27};
+  xb::screen().stuff({27});
   EXPECT_TRUE(run(script({"y := 2"})).ran);
-  EXPECT_EQ(screen().keys.size(), 1u);
+  EXPECT_EQ(xb::screen().next_key(), 27);
 }
 
 TEST_F(InterpreterTest, ScratchVariablesAndPrivatesLiveForTheRun) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 #include <string>
 
@@ -134,6 +135,17 @@ Value zero_division(BinaryOp op, const Value& a, const Value& b) {
   return raise_error(std::move(e));
 }
 
+/// The remainder with the sign of the dividend, as fmod gives it; whole numbers that a
+/// double holds exactly (the usual case in scripts) take the much quicker integer way.
+double remainder(double x, double y) {
+  constexpr double kExactWhole = 9007199254740992.0;  // 2^53
+  const bool whole =
+      std::trunc(x) == x && std::trunc(y) == y && std::fabs(x) < kExactWhole && std::fabs(y) < kExactWhole;
+  if (!whole) return std::fmod(x, y);
+  const auto r = static_cast<double>(static_cast<std::int64_t>(x) % static_cast<std::int64_t>(y));
+  return r == 0 ? std::copysign(0.0, x) : r;  // fmod keeps the sign of a zero
+}
+
 Value arithmetic(BinaryOp op, const Number& x, const Number& y, const Value& a, const Value& b) {
   const int places = std::max(integer_places(x), integer_places(y));
   const int decimals = std::max(x.decimals, y.decimals);
@@ -146,7 +158,7 @@ Value arithmetic(BinaryOp op, const Number& x, const Number& y, const Value& a, 
       return computed_number(x.value / y.value, places, rt().settings.decimals);
     case BinaryOp::Modulo:
       if (y.value == 0) return zero_division(op, a, b);
-      return computed_number(std::fmod(x.value, y.value), places, decimals);
+      return computed_number(remainder(x.value, y.value), places, decimals);
     case BinaryOp::Power: return computed_number(std::pow(x.value, y.value), places, rt().settings.decimals);
     default: return operand_error(op, a, b);
   }

@@ -63,6 +63,12 @@ class Console {
   /// 0 only looks. Nothing when the time ran out.
   virtual std::optional<ConsoleEvent> read(double timeout) = 0;
 
+  /// A cheap look for polls that run very often (the script interpreter looks for Esc
+  /// before every line): whether an event may be waiting. A look at a real console costs
+  /// a system call, so only every few calls answers yes and lets the caller really read;
+  /// a key typed meanwhile waits those few calls longer.
+  virtual bool may_have_input() { return ++cheap_looks_ % kCheapLooksPerRead == 0; }
+
   /// Console output when the console does not paint: written to standard output as it is.
   virtual void write_output(std::string_view bytes) = 0;
 
@@ -85,6 +91,10 @@ class Console {
   /// `last_output` (the program's last console output: closing message, call stack) where
   /// the shell prompt will see it. Called once, before the console is destroyed.
   virtual void close(std::string_view last_output) = 0;
+
+ private:
+  static constexpr unsigned kCheapLooksPerRead = 256;
+  unsigned cheap_looks_ = 0;
 };
 
 /// Opens the console driver of that name. "TRM" and "WIN" fall back to "STD" when standard

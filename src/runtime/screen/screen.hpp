@@ -106,6 +106,9 @@ class Screen {
   /// it is 0, else up to that many seconds. 0 when the time ran out, Esc for a wait
   /// without limit once input has ended. The key becomes the last key.
   int inkey(std::optional<double> seconds, std::optional<int> mask = std::nullopt);
+  /// A cheap look whether a key or mouse event may be waiting (see Console::may_have_input);
+  /// when this says no, a read without waiting would find nothing worth the cost.
+  bool may_have_input() { return !typeahead_.empty() || console().may_have_input(); }
   /// The next key waiting, left in the queue; 0 when none.
   int next_key(std::optional<int> mask = std::nullopt);
   int last_key() const { return last_key_; }

@@ -97,6 +97,8 @@ std::optional<ConsoleEvent> TestConsole::read(double timeout) {
   return event;
 }
 
+bool TestConsole::may_have_input() { return !script_.empty() && script_.front().due <= rt().clock().elapsed(); }
+
 void TestConsole::tone(double hertz, double seconds) {
   tones_.emplace_back(hertz, seconds);
   rt().clock().sleep(seconds);

@@ -66,6 +66,8 @@ class TestConsole : public Console {
   void invalidate() override {}
   void set_glyphs(const GlyphTable& glyphs) override { glyphs_ = glyphs; }
   std::optional<ConsoleEvent> read(double timeout) override;
+  /// Exact: an event is due now.
+  bool may_have_input() override;
   void write_output(std::string_view bytes) override { output_ += bytes; }
   void tone(double hertz, double seconds) override;
   bool has_mouse() const override { return true; }

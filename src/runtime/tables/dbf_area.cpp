@@ -1,5 +1,6 @@
 #include "runtime/tables/dbf_area.hpp"
 
+#include <exception>
 #include <utility>
 
 #include "runtime/runtime.hpp"
@@ -21,6 +22,7 @@ constexpr int kReadOnlySubCode = 1025;
 constexpr int kSharedSubCode = 1023;
 constexpr int kAppendLockSubCode = 1024;
 constexpr int kNoOrderSubCode = 1201;
+constexpr int kAfterFailedWriteSubCode = 1011;
 
 ErrorInfo table_error(ErrorCode code, int sub_code, std::string_view description, std::string_view operation,
                       std::string_view filename) {
@@ -33,6 +35,29 @@ ErrorInfo table_error(ErrorCode code, int sub_code, std::string_view description
   info.filename = std::string(filename);
   return info;
 }
+
+/// A write of the area in progress: left by an error, it is a failed write. An error handler
+/// may also end the program from inside the failing write, closing every table before the
+/// error unwinds; a close while the write is still in progress finds it unfinished.
+class WriteGuard {
+ public:
+  WriteGuard(bool& writing, bool& failed)
+      : writing_(writing), failed_(failed), outer_(writing), errors_(std::uncaught_exceptions()) {
+    writing_ = true;
+  }
+  ~WriteGuard() {
+    writing_ = outer_;
+    if (std::uncaught_exceptions() > errors_) failed_ = true;
+  }
+  WriteGuard(const WriteGuard&) = delete;
+  WriteGuard& operator=(const WriteGuard&) = delete;
+
+ private:
+  bool& writing_;
+  bool& failed_;
+  bool outer_;
+  int errors_;
+};
 
 }  // namespace
 
@@ -113,6 +138,8 @@ void DbfArea::put_field(int position, const Value& value) {
     }
     const std::string_view old =
         std::string_view(buffer_).substr(static_cast<std::size_t>(field.offset), static_cast<std::size_t>(field.width));
+    refuse_after_failed_write();
+    const WriteGuard guard(writing_, write_failed_);
     const std::uint32_t block = memo_->write(value.deref().text(), memo_block(old).value_or(0));
     column = memo_column(block, field.width);
   } else {
@@ -143,8 +170,17 @@ void DbfArea::recall() {
   dirty_ = true;
 }
 
+void DbfArea::refuse_after_failed_write() const {
+  if (write_failed_)
+    raise_error(
+        table_error(ErrorCode::Write, kAfterFailedWriteSubCode, "Write error", "write after a failed write", path()));
+}
+
 void DbfArea::flush_record() {
   if (!dirty_ && !new_record_) return;
+  if (writing_) return;  // called back from the error of this area's own write: it stays unfinished
+  refuse_after_failed_write();
+  const WriteGuard guard(writing_, write_failed_);
   if (dirty_) table_->write(record_, buffer_);
   dirty_ = false;
   update_indexes();
@@ -155,6 +191,7 @@ void DbfArea::flush_record() {
 void DbfArea::load(std::uint32_t record) {
   flush_record();
   table_->read(record, buffer_);
+  ++records_loaded_;
   record_ = record;
   eof_ = false;
 }
@@ -283,6 +320,8 @@ void DbfArea::skip(long count) {
 
 bool DbfArea::append(bool release_locks) {
   flush_record();
+  refuse_after_failed_write();
+  const WriteGuard guard(writing_, write_failed_);
   if (read_only()) {
     raise_error(table_error(ErrorCode::ReadOnly, kReadOnlySubCode, "Table is read-only", "DBAPPEND", path()));
     return false;
@@ -338,7 +377,10 @@ void DbfArea::zap() {
 }
 
 void DbfArea::commit(bool to_disk) {
+  if (writing_) return;  // as in flush_record
   flush_record();
+  refuse_after_failed_write();
+  const WriteGuard guard(writing_, write_failed_);
   if (to_disk) {
     if (memo_ && !read_only()) memo_->sync();
     table_->commit();
@@ -357,6 +399,13 @@ bool DbfArea::any_marked() const {
 void DbfArea::close() {
   if (closed_) return;
   closed_ = true;
+  if (write_failed_ || writing_) {
+    // What the area still holds is given up; the files are closed as the disk has them.
+    orders_.clear();
+    memo_.reset();
+    table_.reset();
+    return;
+  }
   flush_record();
   // A marked index is cleared only once the table it agrees with is on the disk.
   const bool marked = any_marked();

@@ -136,6 +136,9 @@ class DbfArea : public WorkArea {
   /// (with `last`, the last of them). When there is none: at the end of the table, or, with
   /// `soft`, at the first visible record after where the key would stand. FOUND() tells.
   void seek(const Value& key, bool soft, bool last);
+  /// How many times a record was read into the buffer since the area was opened: what a
+  /// browse costs, for the tests that hold it to a screen's worth.
+  std::uint64_t records_loaded() const { return records_loaded_; }
 
  private:
   DbfArea(int number, std::string alias, std::unique_ptr<DbfFile> table, std::unique_ptr<MemoFile> memo);
@@ -143,6 +146,8 @@ class DbfArea : public WorkArea {
   void to_phantom();
   /// Writes the buffer when it was changed.
   void flush_record();
+  /// Raises the error that stops every write once a write of this area failed.
+  void refuse_after_failed_write() const;
   /// The record is visible: not hidden as deleted and passing the filter.
   bool visible();
   bool holds(const BlockPtr& condition);
@@ -192,6 +197,7 @@ class DbfArea : public WorkArea {
   std::unique_ptr<MemoFile> memo_;
   std::string buffer_;
   std::uint32_t record_ = 0;
+  std::uint64_t records_loaded_ = 0;
   bool bof_ = false;
   bool eof_ = true;
   bool found_ = false;
@@ -207,6 +213,11 @@ class DbfArea : public WorkArea {
   std::vector<std::string> old_keys_;  ///< of the record in the buffer, once a change began
   bool new_record_ = false;            ///< appended; its keys are not in the indexes yet
   bool closed_ = false;
+  /// A write left by an error half-way (the table, a memo or an index): from then on the
+  /// area writes nothing, not even when it closes, so that the table and its indexes on the
+  /// disk go on agreeing; an index marked out of step stays marked and is rebuilt.
+  bool write_failed_ = false;
+  bool writing_ = false;  ///< a write is in progress (see WriteGuard)
 };
 
 }  // namespace xb

@@ -11,9 +11,12 @@ Tables::~Tables() = default;
 
 int Tables::selected() const { return selected_; }
 
-void Tables::select(int number) { selected_ = number == 0 ? lowest_unused() : number; }
+void Tables::select(int number) {
+  selected_ = number == 0 ? lowest_unused() : number;
+  current_ = area(selected_);
+}
 
-WorkArea* Tables::current() { return area(selected_); }
+WorkArea* Tables::current() { return current_; }
 
 WorkArea* Tables::find_alias(std::string_view alias) {
   for (auto& [number, area] : areas_)
@@ -41,13 +44,17 @@ std::vector<int> Tables::used() const {
   return numbers;
 }
 
-void Tables::install(int number, std::unique_ptr<WorkArea> area) { areas_[number] = std::move(area); }
+void Tables::install(int number, std::unique_ptr<WorkArea> area) {
+  areas_[number] = std::move(area);
+  current_ = this->area(selected_);
+}
 
 std::unique_ptr<WorkArea> Tables::remove(int number) {
   auto it = areas_.find(number);
   if (it == areas_.end()) return nullptr;
   auto area = std::move(it->second);
   areas_.erase(it);
+  current_ = this->area(selected_);
   return area;
 }
 

@@ -59,6 +59,8 @@ class Tables {
  private:
   std::map<int, std::unique_ptr<WorkArea>> areas_;
   int selected_ = 1;
+  /// The area of selected_, kept at hand: every bare name in an expression asks for it.
+  WorkArea* current_ = nullptr;
   bool net_error_ = false;
   ExpressionCompiler compiler_;
 };

@@ -108,6 +108,46 @@ TEST_F(FilePickerTest, TheRunShowsTheLinuxHintAndTheWheelMovesTheCursor) {
   EXPECT_EQ(fileman(root() + "/*.dbf"), root() + "/SUB");
 }
 
+TEST_F(FilePickerTest, DoubleClicksOpenFoldersAndChooseFilesAndTheButtonsChooseOrLeave) {
+  call("Q_MPRESENT", {Value(true)});
+  // The list starts on row 7 and the names on column 1: "..", SUB, GOODS.DBF, x.dbf; in SUB
+  // "..", DEEP, INNER.DBF.
+  constexpr int kFirstRow = 7;
+  constexpr int kNameColumn = 2;
+  const auto double_click = [this](int r) {
+    console.click(kFirstRow + r - 1, kNameColumn).click(kFirstRow + r - 1, kNameColumn).after(1);
+  };
+  const auto run = [this](const Window& w) {
+    call("Q_POPUPWINDOW", {w.value()});
+    return PickerCallerState(w.caller_state().raw().array_ptr()).chosen().get();
+  };
+  double_click(2);
+  double_click(3);
+  EXPECT_EQ(run(picker(root() + "/*.dbf")), root() + "/SUB/INNER.DBF");
+
+  // A click moves the cursor; "Alege" chooses the folder under it, "Enter" opens it.
+  const auto button = [](const Window& w, std::string_view id) {
+    const List<MouseZone> zones(w.mouse_zones().raw().array_ptr());
+    for (std::size_t i = 1; i <= zones.size(); ++i)
+      if (zones[i].id().raw().is_text() && zones[i].id().raw().text() == id) return zones[i];
+    ADD_FAILURE() << "no button " << id;
+    return MouseZone();
+  };
+  Window probe = picker(root() + "/*.dbf");
+  call("Q_CREATEWINDOW", {probe.value()});
+  const MouseZone choose = button(probe, "s");
+  const MouseZone enter = button(probe, "S");
+  const MouseZone escape = button(probe, "x");
+  call("Q_DESTROYWINDOW", {probe.value()});
+  console.click(kFirstRow + 1, kNameColumn).after(1).click(choose.top(), choose.left()).after(1);
+  EXPECT_EQ(run(picker(root() + "/*.dbf")), root() + "/SUB");
+  console.click(kFirstRow + 1, kNameColumn).after(1).click(enter.top(), enter.left()).after(1);
+  console.click(escape.top(), escape.left());
+  Window left_in_sub = picker(root() + "/*.dbf");
+  EXPECT_EQ(run(left_in_sub), "");
+  EXPECT_EQ(PickerState(left_in_sub.kind_data().raw().array_ptr()).folder().get(), root() + "/SUB/");
+}
+
 TEST_F(FilePickerTest, AtTheRootThereIsNoParentEntry) {
   Window w = picker("/");
   call("Q_CREATEWINDOW", {w.value()});

@@ -81,5 +81,33 @@ TEST_F(OutOfStep, AMarkedIndexIsRebuiltOnlyByAnExclusiveWritableOpen) {
   EXPECT_TRUE(errors.empty());
 }
 
+// A program's error handler may end the program from inside the failing write, closing every
+// table there (the framework's does). What the area held then never reaches the disk: the
+// table keeps agreeing with its index, and it refuses further writes.
+TEST_F(OutOfStep, AnErrorInsideTheIndexUpdateLeavesTableAndIndexAgreeing) {
+  struct ProgramEnded {};
+  call("DBCLOSEALL");
+  runtime.functions.add_native("CHECKED", [](Args args) {
+    if (args[0].text() == "BAD ") raise_error(ErrorInfo::limit("CHECKED", "refused key"));
+    return args[0];
+  });
+  use(folder.file("t.dbf"));
+  call("DBCREATEINDEX", {Value(folder.file("t")), Value("CHECKED(CODE)")});
+  runtime.error_handler = [this](const ObjectPtr&) -> Value {
+    call("DBCOMMITALL");
+    call("DBCLOSEALL");
+    throw ProgramEnded{};
+  };
+  call("DBAPPEND");
+  call("FIELDPUT", {Value(1), Value("BAD")});
+  EXPECT_THROW(call("DBCOMMIT"), ProgramEnded);
+
+  runtime.error_handler = nullptr;
+  reopen(false, true);
+  EXPECT_EQ(call("RECCOUNT").num(), 3);
+  EXPECT_FALSE(marked());
+  EXPECT_EQ(test::walk_ntx(folder.file("t.NTX")).entries.size(), 3u);
+}
+
 }  // namespace
 }  // namespace xb::testing
