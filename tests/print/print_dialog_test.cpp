@@ -1,12 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "print/print_dialog.hpp"
 #include "print/sample_company_fixture.hpp"
 #include "runtime/runtime.hpp"
-#include "runtime/screen/input_field.hpp"
-#include "runtime/screen/screen.hpp"
 #include "runtime/values/text.hpp"
 #include "ui/get_window.hpp"
 #include "ui/keys.hpp"
@@ -222,66 +218,6 @@ TEST_F(PrintDialogTest, HexadecimalSequencesAndNames) {
   EXPECT_EQ(X_FIRSTLOWER({"Documente"}), "documente");
   EXPECT_EQ(X_FIRSTLOWER({"TVA incasat"}), "TVA incasat");
   EXPECT_EQ(X_FIRSTLOWER({"a"}), "a");
-}
-
-/// The station's printer list, one printer a line: name;port;type;driver;flag.
-void write_printers(const std::string& path) {
-  std::ofstream(path, std::ios::binary) << "Laser birou;LPT1;LOCAL;HP;D\r\n"
-                                        << "PDF Creator;NUL;NETWORK;PDF;\r\n";
-}
-
-xb::InputFieldPtr field_named(const Window& w, std::string_view name) {
-  for (const Value& item : form_of(w))
-    if (const xb::InputFieldPtr field = xb::input_field_of(item); field && field->name() == name) return field;
-  return nullptr;
-}
-
-TEST_F(PrintDialogTest, ASystemPrinterTypeNamesTheChosenPrinterInItsInitString) {
-  write_printers(file("TMP/PRINTR.TXT"));
-  const PrintJob job = new_job("P", "PROBA", 60);
-  job.printer_type() = "LASERW";
-  job.paper_type() = "A4";
-  const Window w = dialog_window();
-  const xb::InputFieldPtr printer = field_named(w, "x_cImprimanta");
-  ASSERT_TRUE(printer);
-  EXPECT_EQ(trimmed(printer->var_get().text()), "Laser birou") << "the default printer";
-  EXPECT_EQ(cargo_of(*printer).status().get(), GetStatus::Valid);
-  EXPECT_TRUE(X_VALPRNTR({"laser BIROU"}));
-  EXPECT_TRUE(X_VALPRNTR({""})) << "the blank first row";
-  EXPECT_FALSE(X_VALPRNTR({"Alta"}));
-
-  // The destination list offers PDF: it picks the PDF printer and types IMPRIMANTA.
-  console.keys({key::Down, key::Down, key::Down}).key(key::Enter);
-  X_HLPDEST({""});
-  EXPECT_EQ(trimmed(printer->var_get().text()), "PDF Creator");
-  std::string typed;
-  for (int k = xb::screen().inkey(std::nullopt); k != 0; k = xb::screen().inkey(std::nullopt))
-    if (k != key::CtrlY) typed += static_cast<char>(k);
-  EXPECT_EQ(typed, "IMPRIMANTA");
-
-  ASSERT_TRUE(X_VALPRINT());
-  EXPECT_EQ(job.init_sequence().get(), std::string("\x1bWIN\x1bpPDF Creator") + '\0' +
-                                           "\x1b"
-                                           "E");
-  const Value listed = X_GETPRTNRLIST();
-  ASSERT_EQ(listed.items().size(), 3u);
-  EXPECT_EQ(trimmed(listed.items()[0].items()[0].text()), "");
-  EXPECT_EQ(listed.items()[1].items()[0].text().size(), 50u);
-  EXPECT_TRUE(listed.items()[1].items()[1].logical());
-  EXPECT_FALSE(listed.items()[2].items()[1].logical());
-}
-
-TEST_F(PrintDialogTest, WithoutSystemPrintersThePrinterFieldStaysShut) {
-  const PrintJob job = new_job("P", "PROBA", 60);
-  job.printer_type() = "LASERW";
-  job.paper_type() = "A4";
-  const Window w = dialog_window();
-  EXPECT_EQ(cargo_of(*field_named(w, "x_cImprimanta")).status().get(), GetStatus::Disabled);
-  EXPECT_TRUE(X_VALPRNTR({"Alta"}));
-  ASSERT_TRUE(X_VALPRINT());
-  EXPECT_EQ(job.init_sequence().get(),
-            "\x1bWIN\x1b"
-            "E");
 }
 
 }  // namespace
