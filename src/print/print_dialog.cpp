@@ -54,6 +54,7 @@ constexpr std::size_t kTypeCodeWidth = 10;
 constexpr std::size_t kPrinterNameWidth = 50;
 
 // Usage groups pair printer types with paper types.
+constexpr std::string_view kCodeField = "CODE";
 constexpr std::string_view kUsedField = "USED";
 constexpr char kOffered = 'U';
 constexpr int kGroups = 10;
@@ -408,8 +409,8 @@ std::pair<bool, bool> pair_by_groups(const PrintJob& job) {
     if (!locate_partner(kPrinterTypes, group_code(group))) break;
     const PairFit fit = fit_of(*printers, *papers, lpi_of(job));
     if (d.page_width <= fit.width && d.page_length <= fit.length) {
-      job.printer_type() = text_of(*printers, "CODE");
-      job.paper_type() = text_of(*papers, "CODE");
+      job.printer_type() = text_of(*printers, kCodeField);
+      job.paper_type() = text_of(*papers, kCodeField);
       set_lpi(job, fit.lpi);
       return {true, true};
     }
@@ -429,7 +430,7 @@ std::pair<bool, bool> choose_types(const PrintJob& job) {
     if (!printer) return {false, false};
     const std::optional<std::string> group = group_of(*printer);
     if (!group || !locate_partner(kPaperTypes, *group)) return {true, false};
-    job.paper_type() = text_of(*table_of(kPaperTypes), "CODE");
+    job.paper_type() = text_of(*table_of(kPaperTypes), kCodeField);
     return {true, true};
   }
   if (paper_given) {
@@ -437,7 +438,7 @@ std::pair<bool, bool> choose_types(const PrintJob& job) {
     if (!paper) return {false, false};
     const std::optional<std::string> group = group_of(*paper);
     if (!group || !locate_partner(kPrinterTypes, *group)) return {false, true};
-    job.printer_type() = text_of(*table_of(kPrinterTypes), "CODE");
+    job.printer_type() = text_of(*table_of(kPrinterTypes), kCodeField);
     return {true, true};
   }
   return pair_by_groups(job);
