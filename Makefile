@@ -33,6 +33,7 @@ demo:
 
 # The speed ratios and peak memory, measured side by side (Linux).
 bench: linux
+	@bash $(DEPS) bench
 	bash scripts/bench.sh
 
 # Every check, the builds included, counted in one closing line "N passed, N failed".

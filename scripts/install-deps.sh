@@ -8,7 +8,8 @@ packages_for() {
     linux) echo cmake ninja-build g++ googletest libpcre2-dev libncurses-dev pkg-config ;;
     windows) echo cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine wine64 dpkg-dev bzip2 xz-utils ;;
     test) packages_for linux; packages_for windows
-          echo clang-format tmux python3-dbfread libdbd-xbase-perl libxml2-utils strace ;;
+          echo clang-format tmux python3-dbfread libdbd-xbase-perl libxml2-utils strace xvfb xauth wget openssl \
+               python3-aiosmtpd ;;
     demo) packages_for linux; echo tmux ;;
     bench) packages_for linux; echo time valgrind ;;
     *) echo "unknown target: $1" >&2; exit 2 ;;
