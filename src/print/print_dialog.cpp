@@ -845,14 +845,11 @@ Value X_PRINTWINDOW() {
   if (!open_printer_tables(open_state)) return Value();
 
   const auto [printer_found, paper_found] = choose_types(*job);
-  if (!printer_found) {
-    job->printer_type() = std::string(kTypeCodeWidth, ' ');
-    go_first_row(kPrinterTypes);
-  }
-  if (!paper_found) {
-    job->paper_type() = std::string(kTypeCodeWidth, ' ');
-    go_first_row(kPaperTypes);
-  }
+  // The fields take codes of the tables' width, whatever width the caller gave.
+  job->printer_type() = padded(printer_found ? job->printer_type().get() : std::string(), kTypeCodeWidth);
+  job->paper_type() = padded(paper_found ? job->paper_type().get() : std::string(), kTypeCodeWidth);
+  if (!printer_found) go_first_row(kPrinterTypes);
+  if (!paper_found) go_first_row(kPaperTypes);
   X_VALPRTS();
 
   PrintDialog& d = dialog();

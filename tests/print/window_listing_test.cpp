@@ -161,6 +161,19 @@ TEST_F(WindowListingTest, TypesChosenFromTheirListsFitAWideLine) {
       << "the laser's reset";
 }
 
+TEST_F(WindowListingTest, ThePrinterTypeListOpensOnTheCodeInTheField) {
+  open_numbered_goods(3);
+  const Value job = goods_report("D");
+  PrintJob(job.array_ptr()).printer_type() = "LASER";  // shorter than the field: it is widened
+  // From the destination up to the printer type (lpi, font, paper, printer type), then F1:
+  // the list stands on LASER, and the row below it is LASERW.
+  console.keys({key::Up, key::Up, key::Up, key::Up}).after(1).key(key::F1).after(1).key(key::Down).after(1);
+  console.key(key::Enter).after(1).key(key::End).key(key::Enter);
+  ASSERT_TRUE(X_LIST(job, Value(), Value(), Value()));
+  EXPECT_EQ(PrintJob(job.array_ptr()).printer_type().get(), "LASERW    ");
+  EXPECT_EQ(PrintJob(job.array_ptr()).paper_type().get(), "A4        ") << "the laser's first paper";
+}
+
 TEST_F(WindowListingTest, AScreenListIsShownInTheViewerWithoutSequences) {
   open_numbered_goods(3);
   const Value job = goods_report("D");
