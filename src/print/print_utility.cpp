@@ -10,6 +10,7 @@
 #include "base/table_fields.hpp"
 #include "browse/column_blocks.hpp"
 #include "browse/file_window.hpp"
+#include "browse/pick_lists.hpp"
 #include "print/stored_lists.hpp"
 #include "runtime/runtime.hpp"
 #include "runtime/screen/input_field.hpp"
@@ -330,8 +331,9 @@ bool LIST_DPRINT() {
 }
 
 bool HLP_PRAPL(Value top, Value left, Value bottom, Value enter) {
-  const Value picked = xb::call_function("HLP_APL", {std::move(top), std::move(left), std::move(bottom), enter});
-  return picked.is_logical() && picked.logical();
+  const CodeTablePick applications{
+      kApplications, {{"Cod ", "CODE", "C"}, {"  Nume DOS     ", "EXE_FILE", ""}}, "CODE", {}};
+  return pick_table_code(applications, std::move(top), std::move(left), std::move(bottom), std::move(enter));
 }
 
 bool Q_PRINT() {

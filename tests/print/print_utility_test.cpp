@@ -6,6 +6,7 @@
 
 #include "list_fixture.hpp"
 #include "runtime/screen/keys.hpp"
+#include "runtime/screen/screen.hpp"
 #include "script/gcmd_fixture.hpp"
 
 namespace qkit::testing {
@@ -73,6 +74,21 @@ TEST_F(PrintUtilityTest, TheDirectPrintShowsTheListAndItsDestinationInsideItsWin
   for (const char* part :
        {"Listare lista PAGINI", "Cod lista:      PAGINI", "Nr.pagina:         1-   4", "Destinatia:     IMPRIMANTA"})
     EXPECT_NE(seen().find(part), std::string::npos) << part << "\n" << seen();
+}
+
+TEST_F(PrintUtilityTest, TheApplicationsPickListTypesTheChosenCode) {
+  const xb::Value opened = xb::Value::array();
+  ASSERT_TRUE(call("Q_USEALIAS", {xb::Value("apl"), opened, xb::Value("RS")}).logical());
+  keep_screen_on(key::F12);
+  terminal.key(key::F12).after(1).key(key::Enter);
+  EXPECT_TRUE(HLP_PRAPL(xb::Value(6), xb::Value(0), xb::Value(20), xb::Value()));
+  // The headings between the column rules.
+  EXPECT_NE(seen().find("\xb3"
+                        "Cod \xb3  Nume DOS     \xb3"),
+            std::string::npos)
+      << seen();
+  EXPECT_EQ(xb::screen().inkey(0), key::CtrlY);
+  EXPECT_EQ(xb::screen().inkey(0), 'M') << "the first application's code";
 }
 
 TEST_F(PrintUtilityTest, ALastPagePastTheListIsRefused) {
