@@ -75,6 +75,8 @@ int height_over(const std::vector<NodePtr>& children);
 
 /// Ends TYPE()'s probe for the reason given when the context is probing; does nothing
 /// otherwise.
-void stop_if_probing(const Context& cx, ProbeStop why);
+inline void stop_if_probing(const Context& cx, ProbeStop why) {
+  if (cx.probe) throw why;
+}
 
 }  // namespace xb::expr
