@@ -89,7 +89,7 @@ Value modify_field(WorkArea* area, int position, const Modifier& modifier, Value
 
 Value NameNode::eval(Context& cx) const {
   if (auto [area, position] = current_field(symbol_->name); position > 0) return area->get_field(position);
-  if (const Cell& cell = symbol_->visible()) return *cell;
+  if (const Cell& cell = symbol_->visible()) return copy_of(*cell);
   return no_variable(cx, symbol_);
 }
 
@@ -114,7 +114,7 @@ Value NameNode::reference(Context& cx) const {
 bool NameNode::defined() const { return current_field(symbol_->name).second > 0 || symbol_->visible(); }
 
 Value MemvarNode::eval(Context& cx) const {
-  if (const Cell& cell = symbol_->visible()) return *cell;
+  if (const Cell& cell = symbol_->visible()) return copy_of(*cell);
   return no_variable(cx, symbol_);
 }
 
