@@ -7,9 +7,10 @@ A module includes its own headers and those of the modules below it; base and ui
 other, other modules on one level do not. The stored scripts (payloads) stand beside the
 runtime. platform/linux and platform/windows implement what the framework declares, so they
 may include any module below the updater and nobody includes them. The sample builders
-(examples/) and the benchmark stand on the runtime alone. A test includes what the module it
-tests may include, the test support and the sample builders; the tests of the stored
-scripts run them on the framework, so they stand where the tool kit does.
+(examples/), the benchmark and the test support stand on the runtime alone. A test includes
+what the module it tests may include, the test support and the sample builders; the tests of
+the stored scripts run them on the framework, so they stand where the tool kit does, and so
+do the helper programs that the tests start.
 
 Within the runtime, headers point down
 
@@ -40,9 +41,9 @@ LEVELS = [
 LEVEL = {module: level for level, modules in enumerate(LEVELS) for module in modules}
 PEERS = {frozenset({"base", "ui"})}
 PLATFORMS = {"platform/linux", "platform/windows"}
-ON_THE_RUNTIME = {"examples", "bench", "tests/support", "tests/helpers", "tests/system"}
+ON_THE_RUNTIME = {"examples", "bench", "tests/support", "tests/system"}
 TEST_EXTRAS = {"tests/support", "examples", "payloads"}
-TESTS_STAND_AS = {"payloads": "tools"}
+TESTS_STAND_AS = {"payloads": "tools", "helpers": "tools"}
 
 RUNTIME_HEADER_LEVELS = ["values", "settings.hpp", "file_names.hpp", "screen", "os", "tables", "expr",
                          "runtime.hpp", "library", "printer", "entry", "main"]

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/init_string.hpp"
 #include "base/keyboard_and_blocks.hpp"
 #include "base/named_calls.hpp"
 #include "base/open_alias.hpp"
@@ -21,7 +22,6 @@
 #include "runtime/screen/screen.hpp"
 #include "runtime/tables/tables.hpp"
 #include "runtime/values/text.hpp"
-#include "tools/init_string.hpp"
 #include "ui/blocks.hpp"
 #include "ui/bottom_line.hpp"
 #include "ui/get_window.hpp"

@@ -1,4 +1,4 @@
-#include "tools/init_string.hpp"
+#include "base/init_string.hpp"
 
 #include <array>
 #include <optional>
