@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 DEPS := scripts/install-deps.sh
 
-.PHONY: all linux windows asan demo bench test test-linux test-windows test-system format format-check clean
+.PHONY: all linux windows asan demo bench fuzz test test-linux test-windows test-system format format-check clean
 
 all: linux
 
@@ -34,6 +34,11 @@ demo:
 # The speed ratios and peak memory, measured side by side (Linux).
 bench: linux
 	bash scripts/bench.sh
+
+# The readers of outside input under libFuzzer, FUZZ_SECONDS each (not part of make test).
+fuzz:
+	@bash $(DEPS) fuzz
+	bash scripts/fuzz.sh
 
 # Every check, the builds included, counted in one closing line "N passed, N failed".
 test:

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, testing and the demo need.
-# Usage: scripts/install-deps.sh [linux|windows|test|demo|bench]...
+# Usage: scripts/install-deps.sh [linux|windows|test|demo|bench|fuzz]...
 set -euo pipefail
 
 packages_for() {
@@ -11,6 +11,8 @@ packages_for() {
           echo clang-format tmux python3-dbfread libdbd-xbase-perl libxml2-utils strace ;;
     demo) packages_for linux; echo tmux ;;
     bench) packages_for linux; echo time valgrind ;;
+    # clang 16: the first whose front end gives libstdc++ 12 its std::source_location.
+    fuzz) packages_for linux; echo clang-16 libclang-rt-16-dev ;;
     *) echo "unknown target: $1" >&2; exit 2 ;;
   esac
 }
