@@ -91,6 +91,25 @@ TEST_F(Damage, ImpossibleMemoPointersAreErrorsNamingTheMemoFile) {
   }
 }
 
+TEST_F(Damage, ANextFreeBlockAtTheTopOfTheNumbersIsRefusedBeforeATextIsWritten) {
+  // Counted on, the next free block would wrap round and the next text overwrite the first.
+  for (const char* driver : {"DBT", "FPT"}) {
+    SCOPED_TRACE(driver);
+    const std::string path = make_table(driver);
+    const std::string memo = path.substr(0, path.size() - 4) + (std::string(driver) == "DBT" ? ".dbt" : ".fpt");
+    poke(memo, 0, "\xFF\xFF\xFF\xFF");
+    const std::string damaged = read_file(memo);
+    errors.clear();
+    use(path);
+    ASSERT_TRUE(call("USED").logical());
+    EXPECT_THROW(call("FIELDPUT", {Value(2), Value(std::string(2000, 'z'))}), UnhandledError);
+    ASSERT_EQ(errors, std::vector{ErrorCode::Corruption});
+    EXPECT_EQ(filenames.back(), memo);
+    call("DBCLOSEALL");
+    EXPECT_EQ(read_file(memo), damaged);
+  }
+}
+
 TEST_F(Damage, AFailedWriteIsAnErrorWithTheSystemsCode) {
   write_file(folder.file("plain"), "abc");
   int error = 0;
