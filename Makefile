@@ -33,6 +33,7 @@ demo:
 
 # The speed ratios and peak memory, measured side by side (Linux).
 bench: linux
+	@bash $(DEPS) bench
 	bash scripts/bench.sh
 
 # The readers of outside input under libFuzzer, FUZZ_SECONDS each (not part of make test).

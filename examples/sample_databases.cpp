@@ -2,17 +2,12 @@
 
 #include <algorithm>
 #include <initializer_list>
-#include <memory>
-#include <stdexcept>
 #include <string>
 #include <utility>
 
-#include "runtime/expr/compiler.hpp"
+#include "examples/table_writer.hpp"
 #include "runtime/expr/function_table.hpp"
 #include "runtime/runtime.hpp"
-#include "runtime/tables/dbf_area.hpp"
-#include "runtime/tables/ntx_file.hpp"
-#include "runtime/tables/tables.hpp"
 
 namespace examples {
 
@@ -21,82 +16,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kCrLf = "\r\n";
-
-/// One field of a table to create: name, type letter, width, decimals.
-struct Field {
-  const char* name;
-  const char* type;
-  int width;
-  int decimals = 0;
-};
-
-/// The values of one record, by field name.
-using Row = std::vector<std::pair<std::string, xb::Value>>;
-
-/// An index to build over a table once its records are written.
-struct Index {
-  std::string file;  ///< without extension
-  std::string key;   ///< the key expression
-  int key_size;
-};
-
-xb::Value structure(std::initializer_list<Field> fields) {
-  std::vector<xb::Value> items;
-  for (const Field& f : fields)
-    items.push_back(
-        xb::Value::array({xb::Value(f.name), xb::Value(f.type), xb::Value(f.width), xb::Value(f.decimals)}));
-  return xb::Value::array(std::move(items));
-}
-
-/// A table made and filled in one go; the work area it used is free again afterwards.
-class TableWriter {
- public:
-  TableWriter(const fs::path& file, std::initializer_list<Field> fields) {
-    xb::call_function("DBCREATE", {xb::Value(file.string()), structure(fields)});
-    area_number_ = xb::rt().tables().lowest_unused();
-    xb::rt().tables().select(area_number_);
-    xb::call_function("DBUSEAREA", {xb::Value(false), xb::Value(), xb::Value(file.string()), xb::Value("SAMPLE"),
-                                    xb::Value(false), xb::Value(false)});
-    area_ = dynamic_cast<xb::DbfArea*>(xb::rt().tables().current());
-    if (!area_) throw std::runtime_error("cannot open the new table " + file.string());
-  }
-  ~TableWriter() { xb::rt().tables().close(area_number_); }
-  TableWriter(const TableWriter&) = delete;
-  TableWriter& operator=(const TableWriter&) = delete;
-
-  TableWriter& add(const Row& row) {
-    area_->append(false);
-    for (const auto& [name, value] : row) {
-      const int position = area_->field_position(name);
-      if (position == 0) throw std::runtime_error("no field " + name);
-      area_->put_field(position, value);
-    }
-    return *this;
-  }
-  /// Marks the last record added as deleted.
-  TableWriter& deleted() {
-    area_->delete_record();
-    return *this;
-  }
-
-  /// Builds an index file beside the table from the records written so far.
-  void index(const Index& index) {
-    area_->commit(true);
-    const xb::ExpressionPtr key = xb::compile(index.key);
-    std::vector<xb::NtxEntry> entries;
-    for (std::uint32_t record = 1; record <= area_->record_count(); ++record) {
-      area_->go_to(record);
-      entries.push_back({xb::encode_key(key->evaluate(), index.key_size, 0), record});
-    }
-    const fs::path file = fs::path(area_->path()).parent_path() / (index.file + ".NTX");
-    if (!xb::NtxFile::build(file.string(), index.key, index.key_size, 0, false, {}, std::move(entries)))
-      throw std::runtime_error("cannot build the index " + file.string());
-  }
-
- private:
-  int area_number_ = 0;
-  xb::DbfArea* area_ = nullptr;
-};
 
 /// A script text as the general-command tables keep it: CR LF after every line.
 std::string script(std::initializer_list<std::string_view> lines) {
@@ -326,7 +245,7 @@ void write_palettes(const fs::path& folder) {
 
 // General commands.
 
-constexpr std::initializer_list<Field> kCommandFields = {
+const std::vector<Field> kCommandFields = {
     {"COD", "C", 6},    {"NUME", "C", 40}, {"EXPL1", "C", 60}, {"EXPL2", "C", 60}, {"EXPL3", "C", 60},
     {"EXPL4", "C", 60}, {"CMD", "M", 10},  {"DESCH", "L", 1},  {"APLIC", "C", 4},  {"NB_UPD", "N", 3}};
 

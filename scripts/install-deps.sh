@@ -8,7 +8,8 @@ packages_for() {
     linux) echo cmake ninja-build g++ googletest libpcre2-dev libncurses-dev pkg-config ;;
     windows) echo cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine wine64 dpkg-dev bzip2 xz-utils ;;
     test) packages_for linux; packages_for windows
-          echo clang-format tmux python3-dbfread libdbd-xbase-perl libxml2-utils strace ;;
+          echo clang-format tmux python3-dbfread libdbd-xbase-perl libxml2-utils strace xvfb xauth wget openssl \
+               python3-aiosmtpd ;;
     demo) packages_for linux; echo tmux ;;
     bench) packages_for linux; echo time valgrind ;;
     # clang 16: the first whose front end gives libstdc++ 12 its std::source_location.

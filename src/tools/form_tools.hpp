@@ -1,14 +1,29 @@
-// Small tools of forms and dialogs: a one-letter question that leaves the bottom line as it
-// was, the mark of the chosen item of a pulldown, a web page opened through the general
-// command that runs programs, and the file manager's empty entry point.
+// Small tools of forms and dialogs: re-validating a form, a memo field inside a form,
+// deleting the records selected in a file window, the key reader of viewer windows with
+// their bottom-line buttons, a one-letter question that leaves the bottom line as it was,
+// the mark of the chosen item of a pulldown, a web page opened through the general command
+// that runs programs, and the file manager's empty entry point.
 #pragma once
 
 #include <string>
 
 #include "runtime/expr/function_table.hpp"
+#include "ui/window.hpp"
 
 namespace qkit {
 
+/// Validates again every field of the list that was validated before and has a VALID block;
+/// a call from a VALID block that it evaluates does nothing. Always true.
+bool X_REVALID(xb::Value fields);
+/// The block of a memo field: marks the field valid and, in mode "D", runs the memo window,
+/// sets the mode to "N" and makes the field the one the READ goes to next. Always true.
+bool X_RUNMEMOINGET(xb::Value memo_window, xb::Out<xb::Value> mode, xb::Value field);
+/// Asks, then deletes every record that the file window X_WFILE shows, one after the other
+/// under the file lock; Esc stops it after the current record. Always true.
+bool X_SELDELETE();
+/// Reads keys for a viewer window with bottom-line buttons (pairs {id, caption}; true: the
+/// paging set; anything else: the short set) and gives the key that ended the reading.
+int X_READVWK(Window w, xb::Value buttons);
 /// Q_MESQRY with the bottom line put back afterwards; the chosen letter is not handed back.
 bool X_MESQRY(xb::TextOrEmpty question, xb::TextOrEmpty letters, xb::Value preselected);
 /// Marks item `chosen` of the pulldown items with a right-pointing triangle, blanks the first

@@ -31,8 +31,10 @@ struct Button {
   std::string_view id;
   std::string_view label;
 };
-constexpr Button kButtons[] = {{"?", "Help"}, {"h", "F1"}, {"f", "Fx"},    {"A", "|<"}, {"u", "<"},
-                               {"d", ">"},    {"Z", ">|"}, {"S", "Enter"}, {"x", "Esc"}};
+constexpr std::string_view kPasteZone = "P";
+constexpr Button kButtons[] = {{"?", "Help"},  {"h", "F1"}, {"f", "Fx"}, {"A", "|<"},
+                               {"u", "<"},     {"d", ">"},  {"Z", ">|"}, {kPasteZone, "Lipire"},
+                               {"S", "Enter"}, {"x", "Esc"}};
 
 xb::Screen& scr() { return xb::screen(); }
 
@@ -66,7 +68,26 @@ int form_size(const Window& w) { return static_cast<int>(form_of(w).size()); }
 
 }  // namespace
 
+bool paste_offered() { return scr().console().has_clipboard(); }
+
 ReadState& read_state() { return xb::rt().state<ReadState>(); }
+
+std::string standard_hint(std::string_view variable) {
+  const xb::Cell cell = xb::rt().variables.find(variable);
+  return cell && cell->is_text() ? cell->text() : std::string();
+}
+
+xb::InputFieldPtr new_form_field(int row, int col, const xb::Cell& variable, std::string name, std::string picture,
+                                 std::string hint, Value f1_block) {
+  const Value access = xb::make_block([variable](xb::Args args) {
+    if (!args.empty() && !args[0].deref().is_nil()) *variable = args[0].deref();
+    return *variable;
+  });
+  auto field = std::make_shared<xb::InputField>(row, col, access, std::move(name), std::move(picture), "");
+  field->cargo() = Value::array({Value(std::move(hint)), std::move(f1_block), Value(),
+                                 Value(static_cast<int>(GetStatus::ToFill)), Value(false), Value::array(), Value()});
+  return field;
+}
 
 bool is_say_item(const Value& item) { return item.is_array() && item.items().size() == kSayItemSlots; }
 
@@ -178,6 +199,7 @@ void CREATE2GETS(Window w) {
     std::vector<Value> buttons;
     for (const Button& b : kButtons) {
       if (b.id == zone_id::Escape && w.has_type(type_letter::NoCloseBox)) continue;
+      if (b.id == kPasteZone && !paste_offered()) continue;
       buttons.push_back(Value::array({Value(b.id), Value(b.label)}));
     }
     w.mouse_zones().raw() =

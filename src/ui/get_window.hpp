@@ -12,6 +12,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/expr/function_table.hpp"
@@ -59,6 +60,18 @@ struct ReadState {
 };
 ReadState& read_state();
 
+/// The framework's standard hints of a field, public variables made at start-up.
+inline constexpr std::string_view kHintEsc = "Q_MESESC";
+inline constexpr std::string_view kHintF1Esc = "Q_MESF1ESC";
+/// The text of one of those variables, empty when it is not there.
+std::string standard_hint(std::string_view variable);
+
+/// A field of a form made in C++: at (row, col) relative to the window's client origin,
+/// reading and writing `variable`, with the cargo {hint, F1 block, NIL, to fill, false,
+/// {}, NIL}.
+xb::InputFieldPtr new_form_field(int row, int col, const xb::Cell& variable, std::string name, std::string picture,
+                                 std::string hint, Value f1_block = Value());
+
 /// Whether the item of a form list is a SAY item.
 bool is_say_item(const Value& item);
 /// The cargo of a field, made with the usual defaults when the field has none.
@@ -77,6 +90,9 @@ void paint_say_item(const Window& w, const SayItem& say);
 /// The cursor shape of the INSERT setting.
 void SHOWSCOREBOARD();
 bool insert_on();
+/// Whether forms offer paste: where the console reaches the system's clipboard (the
+/// Windows console); the Linux terminal has none, so its forms have no paste.
+bool paste_offered();
 bool exit_on();
 
 xb::ArrayPtr Q_NEWGETWINDOW(xb::Opt<std::string> type, Value top, Value left, Value bottom, Value right, Value title,

@@ -2,6 +2,7 @@
 // key by key, validates each field as it is left and refreshes the fields that depend on it.
 #include <algorithm>
 
+#include "base/keyboard_and_blocks.hpp"
 #include "base/named_calls.hpp"
 #include "runtime/library/settings.hpp"
 #include "runtime/runtime.hpp"
@@ -35,6 +36,7 @@ constexpr std::string_view kZoneLast = "Z";
 constexpr std::string_view kZoneEnter = "S";
 constexpr std::string_view kZoneClose = "X";
 constexpr std::string_view kZoneEscape = "x";
+constexpr std::string_view kZonePaste = "P";
 
 xb::Screen& scr() { return xb::screen(); }
 
@@ -50,6 +52,20 @@ bool clicked_zone(const Window& w, int code, std::string_view id) {
   if (!is_click(code)) return false;
   const auto found = zone_under_mouse(w, id);
   return found && found->first.id().raw().is_text() && found->first.id().raw().text() == id;
+}
+
+/// Types the clipboard's text into the field, when the field takes it: a text or a date,
+/// or a number when the text begins with a digit; else the refusal signal.
+void paste_into(const xb::InputField& field) {
+  const std::string text = scr().console().clipboard_text();
+  const char type = field.type();
+  const bool takes =
+      !text.empty() && (type == 'C' || type == 'D' || (type == 'N' && text.front() >= '0' && text.front() <= '9'));
+  if (!takes) {
+    Q_BEEPKEY(Value());
+    return;
+  }
+  Q_KEYBOARD(Value(text));
 }
 
 std::optional<Key> key_in(bool (*test)(std::optional<Window>, xb::Opt<int>, xb::Out<Value>), const Window& w,
@@ -266,6 +282,8 @@ std::optional<int> Read::handle(int code, int n, xb::InputField& field) {
   }
   if (clicked_zone(w_, code, kZoneHelp)) return GETSHF1HELP(), std::nullopt;
   if (clicked_zone(w_, code, kZoneF1)) return GETF1HELP(), std::nullopt;
+  if (paste_offered() && (code == key::CtrlV || clicked_zone(w_, code, kZonePaste)))
+    return paste_into(field), std::nullopt;
   if (is_click(code) || code == key::RightDown) {
     // A click on a field: the caret to the clicked column there.
     for (int m = 1; m <= size(); ++m) {

@@ -58,6 +58,8 @@ constexpr std::string_view kHint = "Shift F1-ajutor, Enter-terminare, ESC-abando
 constexpr std::string_view kHelpTitle = "Taste de navigare";
 constexpr std::string_view kHelpPalette = "HELP";
 constexpr std::string_view kTextZone = "T";
+/// The bottom-line button of the operations popup.
+constexpr std::string_view kOperationsZone = "m";
 
 // Redraw modes.
 constexpr std::string_view kRedrawAll = "1";
@@ -632,6 +634,21 @@ int key_of_zone(const Window& w) {
   return key::None;
 }
 
+/// While the left button drags, a mouse past an edge of the scrolling area moves the text one
+/// step each poll: the key of that step, or none while the mouse is over the text.
+int drag_step(const View& view) {
+  const Window& w = view.window();
+  const xb::Screen& screen = xb::screen();
+  const int row = screen.mouse_row();
+  const int col = screen.mouse_col();
+  if (row <= w.client_row() + view.frozen() - 1) return key::Up;
+  if (col <= w.client_column() + view.frozen_cols() - 1) return key::Left;
+  if (zone_under_mouse(w, kTextZone)) return key::None;
+  if (row >= w.client_row() + view.rows() - 1) return key::Down;
+  if (col >= w.client_column() + view.cols() - 1) return key::Right;
+  return key::None;
+}
+
 bool Run::dispatch(int code) {
   if (view_.empty_state()) return false;
   if (code == key::CtrlHome) {
@@ -657,6 +674,10 @@ bool Run::dispatch(int code) {
     case key::Right: return right();
     case key::CtrlLeft: return ctrl_left();
     case key::CtrlRight: return ctrl_right();
+    case key::CtrlQ:
+      // A text not found is said on the bottom line, not refused.
+      SEARCH_TEXT(view_.window());
+      return true;
     default: return false;
   }
 }
@@ -820,11 +841,16 @@ Value RUNFVIEW(Window w) {
       code = kCtrlL;
     }
 
+    if (dragging && (code == key::MouseMove || code == key::None)) {
+      if (const int step = drag_step(run.view()); step != key::None) code = step;
+    }
     bool done = true;
     if (clicked(w, code, zone_id::FunctionKeys)) {
       Q_FX(w);
     } else if (clicked(w, code, zone_id::Help)) {
       FVIEWHELP();
+    } else if (code == key::RightDown || clicked(w, code, kOperationsZone)) {
+      text_view_popup();
     } else if (code == kCtrlL) {
       run.reload();
     } else if (code == key::MouseMove) {
@@ -1017,6 +1043,7 @@ void register_text_view(xb::FunctionTable& table) {
   table.add<ASSIGN_ALINE>("ASSIGN_ALINE");
   table.add<SCROLL_DWN>("SCROLL_DWN");
   table.add<SCROLL_UP>("SCROLL_UP");
+  table.add<SEARCH_TEXT>("SEARCH_TEXT");
   table.add<FVIEWHELP>("FVIEWHELP");
   table.add<GETDATETIME>("GETDATETIME");
   table.add<INIT_RC>("INIT_RC");

@@ -97,6 +97,13 @@ void ASSIGN_ALINE(Window w, Value entries);
 /// One line down / up; false (with the refusal signal) when there is none.
 bool SCROLL_DWN(Window w);
 bool SCROLL_UP(Window w);
+/// Ctrl-Q: asks for a text and looks for it from the cursor on, without regard to case; the
+/// line it is found on comes to the cursor row, the text marked until the next key and the
+/// cursor just after it. False when nothing was found or the form was left.
+bool SEARCH_TEXT(Window w);
+/// The operations popup (right button, "Op"): the search and the freeze, chosen from a
+/// pulldown and run by the keys they put into the keyboard buffer.
+void text_view_popup();
 /// The key help over the exit keys, the navigation keys and the function keys.
 Value FVIEWHELP();
 /// The file's stamp, or NIL (after the message) when it cannot be listed.

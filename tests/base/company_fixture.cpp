@@ -4,6 +4,7 @@
 
 #include "base/descriptors.hpp"
 #include "runtime/os/environment.hpp"
+#include "runtime/os/platform.hpp"
 #include "runtime/tables/tables.hpp"
 #include "runtime/values/text.hpp"
 
@@ -200,7 +201,7 @@ void CompanyTest::make_company() {
   std::filesystem::create_directory(folder.path() / "TMP");
 }
 
-std::string CompanyTest::base() const { return folder.path().string() + "/"; }
+std::string CompanyTest::base() const { return folder.path().string() + xb::os::path_separator; }
 
 void CompanyTest::begin(bool reinit) {
   call("Q_BEGIN", {text(base()), xb::Value(), xb::Value(false), xb::Value(reinit)});

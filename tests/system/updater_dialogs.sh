@@ -1,56 +1,9 @@
 #!/usr/bin/env bash
-# The Linux program in a terminal, answered by keys as a user would: Update on the first
-# database, BD urmatoare on the second, Abandon on the third, which stops the walk before the
-# fourth; then the journal view, left with Esc. The tables and the journal must show exactly
-# those answers.
+# The Linux program in a terminal, answered by keys as a user would (tests/system/
+# dialog_scenario.bash tells the scenario).
 source "$(dirname "$0")/updater_common.bash"
+source "$root/tests/system/dialog_scenario.bash"
 require "$linux_program" "$make_samples"
 enter_samples
-
-session=updater-dialogs-$$
-trap 'tmux kill-session -t "$session" 2>/dev/null || true; rm -rf "$folder"' EXIT
-tmux new-session -d -s "$session" -x 100 -y 30 -c "$folder" \
-  "'$linux_program'; echo \$? >'$folder/status'; sleep 60"
-
-screen() { tmux capture-pane -p -t "$session"; }
-# Waits until the screen shows the text, or fails after half a minute.
-wait_for() {
-  for _ in $(seq 120); do
-    screen | grep -qF "$1" && return 0
-    sleep 0.25
-  done
-  echo "the screen never showed: $1"
-  screen
-  exit 1
-}
-keys() { tmux send-keys -t "$session" "$@"; }
-
-wait_for "<< FIRMA1 >>"
-wait_for "Executati update-ul ?"
-keys Enter
-wait_for "<< FIRMA2 >>"
-keys Right Enter
-wait_for "Corectiile nu au fost efectuate"
-keys Enter
-wait_for "<< FIRMA3 >>"
-keys Left Enter
-wait_for "Corectiile nu au fost efectuate"
-keys Enter
-wait_for "Enter-terminare, ESC-abandon"  # the journal view
-screen | grep -qF "Baze de date nerezolvate:  2..." || { echo "the view is not at the journal's end"; exit 1; }
-keys Escape
-for _ in $(seq 120); do
-  [ -s status ] && break
-  sleep 0.25
-done
-[ "$(cat status 2>/dev/null)" = 0 ] || { echo "exit code: $(cat status 2>/dev/null || echo none)"; screen; exit 1; }
-
-expect_versions FIRMA1 "V 8.7B8 / V 4.3B8"
-expect_versions FIRMA2 "V 8.7B5 / V 4.3B5"
-expect_versions FIRMA3 "V 8.7B6 / V 4.3B6"
-expect_versions FIRMA4 "V 8.7B7 / V 4.3B7"
-[ "$(grep -c "^Corectiile nu au fost efectuate"$'\r' "$(journal)")" -eq 2 ] || { echo "not two declines"; exit 1; }
-expect_no_journal_line "Baza de date: FIRMA4"
-expect_journal_line "Baze de date parcurse:  1..."
-expect_journal_line "Baze de date nerezolvate:  2..."
+play_dialogs "'$linux_program'"
 echo "dialogs: updated, declined and abandoned as answered"

@@ -8,6 +8,10 @@ source "$(dirname "$0")/updater_common.bash"
 require "$linux_program" "$make_samples"
 command -v strace >/dev/null || { echo "strace is missing"; exit 1; }
 enter_samples
+# The program and its runtime library copied aside: a build meanwhile cannot touch them.
+mkdir program
+cp "$linux_program" "$(dirname "$linux_program")/librvrt.so" program/
+linux_program=$PWD/program/$(basename "$linux_program")
 mkdir pristine
 mv FIRMA1 pristine/
 
@@ -63,55 +67,66 @@ for path in sorted(glob.glob(os.path.join(folder, "*.NTX"))):
 PY
 }
 
+# A fresh copy of the database in the folder $1, and the program run over it.
 fresh_copy() {
-  rm -rf run
-  mkdir run
-  cp -r pristine/FIRMA1 run/
+  rm -rf "$1"
+  mkdir "$1"
+  cp -r pristine/FIRMA1 "$1/"
 }
 
-update() { (cd run && timeout 120 "$@" "$linux_program" /S </dev/null >run.out 2>&1) 2>/dev/null; }
+update() {
+  local where=$1
+  shift
+  (cd "$where" && timeout 120 "$@" "$linux_program" /S </dev/null >run.out 2>&1) 2>/dev/null
+}
 
-fresh_copy
-update || { echo "the undisturbed update failed"; exit 1; }
+fresh_copy run
+update run || { echo "the undisturbed update failed"; exit 1; }
 snapshot run/FIRMA1 >expected.txt
 
 # The places to interrupt: each write (pwrite64) and each flush (fdatasync, fsync) of a run.
-fresh_copy
+fresh_copy run
 (cd run && strace -f -qq -o ../calls.txt -e trace=pwrite64,fdatasync,fsync "$linux_program" /S </dev/null >/dev/null 2>&1)
 writes=$(grep -c 'pwrite64(' calls.txt || true)
 flushes=$(grep -cE 'f(data)?sync\(' calls.txt || true)
 [ "$writes" -gt 0 ] && [ "$flushes" -gt 0 ] || { echo "no writes or flushes were seen"; exit 1; }
 
-failures=0
+# One interruption in a folder of its own; a failure is written to the folder's "failed".
 check_interruption() {
   local calls=$1 how=$2 n=$3 status=0
-  fresh_copy
-  update strace -f -qq -o /dev/null -e trace="$calls" -e inject="$calls:$how:when=$n" || status=$?
+  local where=$PWD/checks/${calls%%,*}-${how%%=*}-$n
+  fresh_copy "$where"
+  update "$where" strace -f -qq -o /dev/null -e trace="$calls" -e inject="$calls:$how:when=$n" || status=$?
   # Killed: strace reports the child's signal as 128 + 9. A disk-full run ends by itself.
   if [[ $how == error=* ]] && [ "$status" -gt 3 ]; then
-    echo "$calls $how at $n: the program ended with $status"
-    failures=$((failures + 1))
-    return
-  fi
-  if ! update; then
-    echo "$calls $how at $n: the second run failed: $(tail -3 run/run.out)"
-    failures=$((failures + 1))
-    return
-  fi
-  if ! snapshot run/FIRMA1 | diff -q expected.txt - >/dev/null; then
-    echo "$calls $how at $n: the tables differ from the undisturbed update"
-    snapshot run/FIRMA1 | diff expected.txt - | head -8 || true
-    failures=$((failures + 1))
+    echo "$calls $how at $n: the program ended with $status" >"$where/failed"
+  elif ! update "$where"; then
+    echo "$calls $how at $n: the second run failed: $(tail -3 "$where/run.out")" >"$where/failed"
+  elif ! snapshot "$where/FIRMA1" >"$where/got.txt" || ! diff -q expected.txt "$where/got.txt" >/dev/null; then
+    { echo "$calls $how at $n: the tables differ from the undisturbed update"
+      diff expected.txt "$where/got.txt" | head -8; } >"$where/failed"
+  else
+    rm -rf "$where"
   fi
 }
 
+# The checks run side by side, a few at a time.
+parallel=$(( $(nproc) > 4 ? $(nproc) / 2 : 2 ))
+mkdir checks
+start_check() {
+  while [ "$(jobs -rp | wc -l)" -ge "$parallel" ]; do wait -n || true; done
+  check_interruption "$@" &
+}
 for n in $(seq "$writes"); do
-  check_interruption pwrite64 signal=SIGKILL "$n"
-  check_interruption pwrite64 error=ENOSPC "$n"
+  start_check pwrite64 signal=SIGKILL "$n"
+  start_check pwrite64 error=ENOSPC "$n"
 done
 for n in $(seq "$flushes"); do
-  check_interruption fdatasync,fsync signal=SIGKILL "$n"
-  check_interruption fdatasync,fsync error=ENOSPC "$n"
+  start_check fdatasync,fsync signal=SIGKILL "$n"
+  start_check fdatasync,fsync error=ENOSPC "$n"
 done
+wait
+failures=$(find checks -name failed | wc -l)
+find checks -name failed -exec cat {} + 2>/dev/null | head -40
 echo "interrupted at $writes writes and $flushes flushes, each killed and with a full disk: $failures failed"
 [ "$failures" -eq 0 ]

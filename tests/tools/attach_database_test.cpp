@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "base/company_fixture.hpp"
+#include "examples/sample_databases.hpp"
+#include "runtime/os/platform.hpp"
 #include "script/script_interpreter.hpp"
 
 namespace qkit {
@@ -170,6 +172,58 @@ TEST_F(AttachDatabaseTest, ACheckThatFailsNamesItsCause) {
   windows().clear();
   EXPECT_FALSE(run("RESULT := X_MAPW(\"t\", \"qGOODT\", {\"lips\"}, \"x\", .F.)").logical());
   EXPECT_TRUE(windows().empty()) << "a false show flag keeps the window closed";
+}
+
+/// Two sample company databases: the first names the second in its catalogue under the code
+/// of the other application.
+class AttachSampleTest : public CompanyTest {
+ protected:
+  AttachSampleTest() {
+    examples::make_samples(folder.path());
+    const std::string first = examples::sample_databases()[0].folder;
+    second = examples::sample_databases()[1].folder;
+    call("DBUSEAREA", {Value(true), Value(), Value((folder.path() / first / "FILES.DBF").string()), Value("files")});
+    call("DBAPPEND");
+    call("FIELDPUT", {call("FIELDPOS", {Value("ALIAS")}), Value("t")});
+    call("FIELDPUT",
+         {call("FIELDPOS", {Value("PATH")}), Value(".." + std::string(1, xb::os::path_separator) + second)});
+    call("FIELDPUT", {call("FIELDPOS", {Value("USER")}), Value("Baza qGOODT")});
+    call("DBCLOSEAREA");
+    for (const char* name : {"FIL_T", "FIL_FACX", "RESULT"}) runtime.variables.declare_public(name);
+    call("Q_BEGIN",
+         {Value((folder.path() / first).string() + xb::os::path_separator), Value(), Value(false), Value(false)});
+    std::vector<xb::Cell> cells(4);
+    std::vector<Value> args = {Value()};
+    for (xb::Cell& cell : cells) args.push_back(reference(cell));
+    call("X_CITESTE", args);
+    runtime.functions.add_native("Q_NEWOPTIONS", record_window);
+    runtime.functions.add_native("Q_POPUPWINDOW", [](xb::Args) { return Value(true); });
+  }
+
+  Value run(const std::string& line) {
+    Value code;
+    EXPECT_TRUE(PRG_EXEC({line + "\r\n"}, xb::Out<std::string>(&code))) << line;
+    return *runtime.variables.find("RESULT");
+  }
+
+  std::string second;
+};
+
+TEST_F(AttachSampleTest, TheDocumentsOfAnotherCompanyAreReadThroughTheirNewAlias) {
+  EXPECT_FALSE(run("RESULT := X_MAPW('t', 'qGOODT', {{'fac', 'facx'}}, 'D', .F.)").logical())
+      << "the second sample belongs to another company";
+  const Value counts =
+      run("RESULT := {X_MAPW('t', 'qGOODT', {{'fac', 'facx'}}, 'x', .F.), Q_USEALIAS('facx'), RECCOUNT()}\r\n"
+          "Q_CLOSEALIAS('facx')");
+  ASSERT_EQ(counts.items().size(), 3u);
+  EXPECT_TRUE(counts.items()[0].logical());
+  EXPECT_TRUE(counts.items()[1].logical());
+  call("DBUSEAREA", {Value(true), Value(), Value((folder.path() / second / "FAC.DBF").string()), Value("direct")});
+  EXPECT_EQ(counts.items()[2].num(), call("RECCOUNT").num());
+  call("DBCLOSEAREA");
+  const int facx = static_cast<int>(runtime.variables.find("FIL_FACX")->num());
+  EXPECT_EQ(descriptor("Q_ACCESMODE", facx).text(), "R");
+  EXPECT_EQ(descriptor("Q_USERNAMES", facx).text(), "Documente");
 }
 
 TEST(PathDisplayTest, LongPathsKeepTheirEnd) {

@@ -2,11 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include "browse/browse_fixture.hpp"
 #include "runtime/os/environment.hpp"
+#include "runtime/runtime.hpp"
+#include "runtime/screen/input_field.hpp"
 #include "runtime/screen/keys.hpp"
 #include "runtime/screen/test_console.hpp"
+#include "runtime/settings.hpp"
+#include "runtime/values/text.hpp"
 #include "script/script_interpreter.hpp"
+#include "ui/get_window.hpp"
+#include "ui/keys.hpp"
 #include "ui/ui_fixture.hpp"
+#include "ui/window_manager.hpp"
 
 namespace qkit {
 namespace {
@@ -84,6 +92,176 @@ TEST_F(FormToolsTest, AWebPageRunsTheBrowserThroughTheGeneralCommand) {
     EXPECT_FALSE(runtime.variables.find("X_1")) << "the parameter was private to the call";
   }
   xb::os::set_environment("Q_EXEHTM", "");
+}
+
+/// A file window over goods coded A1, A2, B1 and A3 whose F8 deletes the records it shows.
+class SelectionDeleteTest : public testing::BrowseTest {
+ protected:
+  SelectionDeleteTest() {
+    runtime.settings.deleted = true;
+    open_goods({{"A1", "Unu"}, {"A2", "Doi"}, {"B1", "Trei"}, {"A3", "Patru"}});
+    runtime.variables.declare_public("X_WFILE");
+    runtime.variables.declare_public("ACCESS_ASKED", Value(""));
+    runtime.functions.add_native("X_ACCESTEST", [](xb::Args args) {
+      *xb::rt().variables.find("ACCESS_ASKED") = args[0].deref();
+      return Value(!xb::rt().variables.find("REFUSED"));
+    });
+  }
+
+  /// Opens a new window, types the filter "A", presses F8 and the keys given, and leaves the
+  /// window a second later (an Esc typed ahead would stop the deletion).
+  void delete_selection(const std::vector<int>& keys) {
+    call("DBGOTOP");
+    Window w = file_window(
+        2, 2, 15,
+        {field_column("Cod   ", "CODE", prefix_filter(), Value(1)), field_column("Denumire            ", "NAME")});
+    *runtime.variables.find("X_WFILE") = Value(w.array());
+    Q_SETFUNCKEY(w, new_key(key::F8, "", xb::make_block([](xb::Args) { return call("X_SELDELETE"); })));
+    console.type("A").after(1).key(key::F8);
+    for (int k : keys) console.key(k);
+    console.after(1).key(key::Esc);
+    call("Q_POPUPWINDOW", {Value(w.array())});
+  }
+
+  /// The codes of the records not deleted, in record order.
+  std::string kept() {
+    std::string codes;
+    for (int n = 1; n <= 4; ++n) {
+      call("DBGOTO", {Value(n)});
+      if (!call("DELETED").logical()) codes += std::string(xb::trim_right(current_code())) + " ";
+    }
+    return codes;
+  }
+};
+
+TEST_F(SelectionDeleteTest, TheRecordsShownAreDeletedAfterYesUntilEsc) {
+  delete_selection({'d', key::Enter});
+  EXPECT_EQ(kept(), "B1 ");
+  // Esc typed ahead stops the deletion after the current record.
+  for (int n = 1; n <= 4; ++n) {
+    call("DBGOTO", {Value(n)});
+    call("DBRECALL");
+  }
+  delete_selection({'d', key::Enter, key::Esc});
+  EXPECT_EQ(kept(), "A2 B1 A3 ");
+  EXPECT_EQ(runtime.variables.find("ACCESS_ASKED")->text(), "D");
+  EXPECT_FALSE(runtime.variables.find("X_OPER")) << "the operation code was private to the call";
+}
+
+TEST_F(SelectionDeleteTest, NoEscOrARefusedAccessDeleteNothing) {
+  for (const std::vector<int>& answer : {std::vector<int>{'n', key::Enter}, std::vector<int>{key::Esc}}) {
+    delete_selection(answer);
+    EXPECT_EQ(kept(), "A1 A2 B1 A3 ");
+  }
+  runtime.variables.declare_public("REFUSED", Value(true));
+  delete_selection({});
+  EXPECT_EQ(kept(), "A1 A2 B1 A3 ");
+}
+
+/// A form of three fields: the first and the last validated before, the middle one still to
+/// be filled; the last one's VALID block revalidates the whole form.
+class RevalidTest : public FormToolsTest {
+ protected:
+  xb::InputFieldPtr field(int row, Value value, int status, Value valid) {
+    auto cell = std::make_shared<Value>(std::move(value));
+    auto f = std::make_shared<xb::InputField>(row, 0, xb::make_block([cell](xb::Args args) {
+                                                if (!args.empty() && !args[0].deref().is_nil()) *cell = args[0].deref();
+                                                return *cell;
+                                              }),
+                                              "F" + std::to_string(row), "", "");
+    f->cargo() = Value::array({Value(""), Value(), Value(), Value(status), Value(false), Value::array(), Value()});
+    f->set_post_block(std::move(valid));
+    form.push_back(Value(xb::ObjectPtr(f)));
+    return f;
+  }
+  std::vector<Value> form;
+  int validations = 0;
+};
+
+TEST_F(RevalidTest, FieldsValidatedBeforeAreValidatedAgainOnce) {
+  load_palettes();
+  const auto counting = [this](bool verdict) {
+    return xb::make_block([this, verdict](xb::Args) {
+      ++validations;
+      return Value(verdict);
+    });
+  };
+  const xb::InputFieldPtr first = field(0, Value("a"), static_cast<int>(GetStatus::Valid), counting(false));
+  const xb::InputFieldPtr unfilled = field(1, Value("b"), static_cast<int>(GetStatus::ToFill), counting(true));
+  const xb::InputFieldPtr disabled = field(2, Value("c"), static_cast<int>(GetStatus::Disabled), counting(true));
+  Value list;
+  // The last field's VALID revalidates the form from inside the READ: the nested call does
+  // nothing, and its own status is left to the READ.
+  const xb::InputFieldPtr last =
+      field(3, Value("d"), static_cast<int>(GetStatus::Invalid), xb::make_block([this, &list](xb::Args) {
+              ++validations;
+              X_REVALID(list);
+              return Value(true);
+            }));
+  list = Value::array(form);
+  Window w(Q_NEWGETWINDOW(std::string(""), Value(5), Value(10), Value(12), Value(50), Value(), Value(), list,
+                          Value::array({Value(4)})));
+  Q_SETFUNCKEY(w, new_key(key::F8, "", xb::make_block([&list](xb::Args) { return Value(X_REVALID(list)); })));
+  console.key(key::F8).key(key::Esc);
+  Q_POPUPWINDOW(w, std::nullopt);
+  EXPECT_EQ(cargo_of(*first).status(), GetStatus::Invalid);
+  EXPECT_EQ(cargo_of(*unfilled).status(), GetStatus::ToFill);
+  EXPECT_EQ(cargo_of(*disabled).status(), GetStatus::Disabled);
+  EXPECT_EQ(cargo_of(*last).status(), GetStatus::Valid);
+  EXPECT_EQ(validations, 2) << "the first field and the last, whose nested call did nothing";
+}
+
+TEST_F(RevalidTest, AMemoFieldRunsItsWindowInModeDOnlyAndIsValidAfterwards) {
+  load_palettes();
+  field(0, Value("a"), static_cast<int>(GetStatus::ToFill), Value());
+  const xb::InputFieldPtr memo_field = field(1, Value("memo"), static_cast<int>(GetStatus::ToFill), Value());
+  int runs = 0;
+  const Window memo(Q_NEWWINDOW(std::string(""), Value(3), Value(3), Value(10), Value(40), Value(), Value(), Value(),
+                                Value(), xb::make_block([&runs](xb::Args) {
+                                  ++runs;
+                                  return Value(true);
+                                })));
+  Q_CREATEWINDOW(memo);  // a memo window of the form stands created beside it
+  Value mode("D");
+  Value next_field;
+  Window w(Q_NEWGETWINDOW(std::string(""), Value(5), Value(10), Value(12), Value(50), Value(), Value(),
+                          Value::array(form), Value::array({Value(1)})));
+  Q_SETFUNCKEY(w, new_key(key::F8, "", xb::make_block([&, w](xb::Args) {
+                            X_RUNMEMOINGET(Value(memo.array()), xb::Out<Value>(&mode), form[1]);
+                            next_field = w.kind_data().raw().items().at(0);
+                            return Value();
+                          })));
+  console.key(key::F8).key(key::F8).key(key::Esc);
+  Q_POPUPWINDOW(w, std::nullopt);
+  EXPECT_EQ(runs, 1) << "the window ran in mode D only";
+  EXPECT_EQ(mode.text(), "N");
+  EXPECT_EQ(next_field.num(), 2) << "the READ goes to the memo field next";
+  EXPECT_EQ(cargo_of(*memo_field).status(), GetStatus::Valid);
+}
+
+TEST_F(FormToolsTest, TheViewerKeyReaderGivesBackTheKeysItDoesNotHandle) {
+  load_palettes();
+  Window w = new_window("", 3, 10, 12, 60);
+  Q_BEGWINDOW(w, std::nullopt);
+  struct Case {
+    Value buttons;
+    std::vector<std::string> captions;
+  };
+  const Case cases[] = {
+      {Value(true), {"Fx", "<", ">", "Esc"}},
+      {Value(), {"Fx", "Esc"}},
+      {Value::array({Value::array({Value("x"), Value("Iesire")})}), {"Iesire"}},
+  };
+  for (const Case& c : cases) {
+    console.key(key::MouseMove).key('q');
+    EXPECT_EQ(X_READVWK(w, c.buttons), 'q');
+    std::size_t at = 0;
+    for (const std::string& caption : c.captions) {
+      at = bottom_row().find(caption, at);
+      EXPECT_NE(at, std::string::npos) << caption << " in " << bottom_row();
+    }
+  }
+  Q_ENDWINDOW(w, std::nullopt);
 }
 
 }  // namespace

@@ -176,6 +176,77 @@ TEST_F(ReadTest, AClickOnAFieldMovesThereWithTheCaretAtTheClickedColumn) {
   EXPECT_EQ(value(1).text(), "aaaa");
 }
 
+TEST_F(ReadTest, CtrlVPastesTheClipboardIntoFieldsThatTakeIt) {
+  console.clipboard("42");
+  add_field(0, 0, Value("      "));
+  add_field(1, 0, xb::Value::number(0, 6, 0), "999999");
+  console.key(key::CtrlV).key(key::Enter).key(key::CtrlV).key(key::Enter);
+  EXPECT_TRUE(read().logical());
+  EXPECT_EQ(value(1).text(), "42    ");
+  EXPECT_EQ(value(2).num(), 42) << "a number takes a text that begins with a digit, as typed";
+  EXPECT_TRUE(console.tones().empty());
+}
+
+TEST_F(ReadTest, APasteThatTheFieldCannotTakeIsRefused) {
+  // A number needs a digit first; an empty clipboard has nothing to paste.
+  for (const std::string clipboard : {"ab12", ""}) {
+    xb::TestConsole& screen = xb::use_test_console();
+    screen.clipboard(clipboard);
+    cells.clear();
+    form.clear();
+    add_field(0, 0, xb::Value::number(7, 6, 0), "999999");
+    screen.key(key::CtrlV).key(key::CtrlW);
+    read();
+    EXPECT_EQ(value(1).num(), 7) << clipboard;
+    EXPECT_EQ(screen.tones().size(), 1u) << "the refusal signal for \"" << clipboard << '"';
+  }
+}
+
+/// The console of the form being read, and its bottom row as T_BUTTONS saw it.
+xb::TestConsole* screen = nullptr;
+std::string buttons;
+
+Value note_buttons(xb::Args) {
+  buttons = screen->row_text(screen->rows() - 1);
+  return Value();
+}
+
+TEST_F(ReadTest, ThePasteButtonComesWithTheClipboard) {
+  Q_MPRESENT(Value(true));
+  screen = &console;
+  xb::rt().functions.add_native("T_BUTTONS", note_buttons);
+  Q_SETGLOBALKEY(new_key(key::F5, "", xb::make_block([](xb::Args) { return xb::call_function("T_BUTTONS"); })));
+  const auto fresh_form = [&](std::optional<std::string> clipboard) {
+    if (clipboard) {
+      screen = &xb::use_test_console();
+      screen->clipboard(*clipboard);
+    }
+    cells.clear();
+    form.clear();
+    add_field(0, 0, Value("    "));
+  };
+
+  // A terminal without a clipboard: no button, and Ctrl-V types nothing.
+  fresh_form(std::nullopt);
+  screen->key(key::F5).key(key::CtrlV).key(key::CtrlW);
+  read();
+  EXPECT_EQ(buttons.find("Lipire"), std::string::npos) << buttons;
+  EXPECT_EQ(value(1).text(), "    ");
+
+  fresh_form("xy");
+  screen->key(key::F5).key(key::CtrlW);
+  read();
+  const std::size_t paste = buttons.find("Lipire");
+  ASSERT_NE(paste, std::string::npos) << buttons;
+  EXPECT_LT(buttons.find(">|"), paste);
+  EXPECT_LT(paste, buttons.find("Enter"));
+
+  fresh_form("xy");
+  screen->click(screen->rows() - 1, static_cast<int>(paste) + 1).after(1).key(key::CtrlW);
+  read();
+  EXPECT_EQ(value(1).text(), "xy  ") << "a click on the button pastes";
+}
+
 TEST_F(ReadTest, TheFormatBlockRunsAndKillReadEndsWithoutValidation) {
   add_field(0, 0, Value("a"))->set_post_block(xb::make_block([](xb::Args) { return Value(false); }));
   int formats = 0;
@@ -215,6 +286,59 @@ TEST_F(ReadTest, GetactiveAndTheValidatorsWorkOnTheFieldBeingRead) {
   EXPECT_FALSE(seen.range);
   EXPECT_FALSE(seen.name);
   EXPECT_EQ(cargo_of(*first).error_text().raw().text(), "Lipseste denumirea !  ESC - abandon");
+}
+
+TEST_F(ReadTest, ANestedReadInAValidBlockLeavesTheOuterReadAsItWas) {
+  auto first = add_field(0, 0, Value("  "));
+  add_field(1, 0, xb::Value::number(0, 3, 0));
+  // The first field's VALID asks for a number in a form of its own; nothing is changed there.
+  Value asked;
+  xb::InputField* outer = first.get();
+  first->set_post_block(xb::make_block([&asked, outer](xb::Args) {
+    xb::Cell cell;
+    const bool accepted = xb::call_function("Q_GETPARAM", {reference(cell, Value::number(7, 3, 0))}).logical();
+    asked = *cell;
+    EXPECT_EQ(xb::input_field_of(GETACTIVE(Value())).get(), outer) << "the outer field is active again";
+    return Value(accepted);
+  }));
+  console.type("ab").key(key::Enter);  // the first field, left with Enter
+  console.key(key::Enter);             // the inner form, accepted as it is
+  console.key(key::Enter);             // the second field, untouched, ends the outer READ
+  EXPECT_TRUE(read().logical());
+  EXPECT_EQ(asked.num(), 7);
+  EXPECT_EQ(value(1).text(), "ab");
+  EXPECT_EQ(value(2).num(), 0);
+  EXPECT_TRUE(UPDATED()) << "the inner READ changed nothing, but the outer one did";
+  EXPECT_FALSE(xb::input_field_of(GETACTIVE(Value()))) << "no field is active after the READ";
+}
+
+TEST_F(ReadTest, TheBottomLineButtonsEndOrAbandonTheRead) {
+  Q_MPRESENT(Value(true));
+  add_field(0, 0, Value("    "));
+  // A key that clicks the button with the id given, wherever the form put it.
+  std::string wanted;
+  Q_SETGLOBALKEY(new_key(key::F11, "", xb::make_block([this, &wanted](xb::Args) {
+                           const Value& zones = window->mouse_zones().raw();
+                           for (const Value& zone : zones.items()) {
+                             const MouseZone z(zone.array_ptr());
+                             if (z.id().get().is_text() && z.id().get().text() == wanted)
+                               console.after(0.1).click(z.top(), z.left() + 1).after(1);
+                           }
+                           return Value();
+                         })));
+  struct Case {
+    std::string button;
+    bool result;
+    std::string first;
+  };
+  const Case cases[] = {{"S", true, "ab  "}, {"x", false, "    "}};
+  for (const Case& c : cases) {
+    wanted = c.button;
+    *cells[0] = Value("    ");
+    console.type("ab").key(key::F11);
+    EXPECT_EQ(read().logical(), c.result) << c.button;
+    EXPECT_EQ(value(1).text(), c.first) << c.button;
+  }
 }
 
 }  // namespace

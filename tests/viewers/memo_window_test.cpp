@@ -82,6 +82,28 @@ TEST_F(MemoWindowTest, NulIsShownAsChr23AndStoredBack) {
   EXPECT_EQ(text_of(w), std::string("a\0b\0\x0F", 5));
 }
 
+TEST_F(MemoWindowTest, ATextSavedUntouchedComesBackAsItWas) {
+  const std::string long_line(60, 'w');
+  const std::string texts[] = {
+      "",
+      "one line",
+      "a\r\n\r\n\r\nb\r\n",
+      "  blanks before and after   \r\n   \r\n",
+      "a paragraph that word wrap \x8D\nbroke in two\r\nnext",
+      long_line + " " + long_line + "\r\n" + long_line,
+      std::string("nul ") + '\0' +
+          " and codes \x0F\x0E\x11\x15"
+          "2 \x1B",
+      "\x80\xB3\xC4\xDA box and national letters \xA0\xFF",
+  };
+  for (const std::string& text : texts) {
+    console.key(key::CtrlPgDn).key(key::CtrlPgUp).key(key::CtrlW);
+    Window w = memo("E", text);
+    EXPECT_TRUE(run(w).logical());
+    EXPECT_EQ(text_of(w), text) << ::testing::PrintToString(text);
+  }
+}
+
 TEST_F(MemoWindowTest, LinuxTextsAreStoredWithCrLf) {
   console.key(key::CtrlPgDn).key(key::Enter).type("end").key(key::CtrlW);
   Window w = memo("E", "one\r\ntwo \x8D\nsoft");
@@ -161,6 +183,34 @@ TEST_F(MemoWindowTest, ArrowsDrawSingleLinesInOverwriteMode) {
   EXPECT_EQ(text.substr(0, 3), "\xC4\xC4\xBF") << text;
   EXPECT_EQ(text.substr(5, 3), std::string("  \xB3")) << text;
   EXPECT_EQ(text.substr(10, 3), std::string("  \xD9")) << text;
+}
+
+TEST_F(MemoWindowTest, DrawingAcrossLinesJoinsThem) {
+  struct Case {
+    std::string line;       ///< each of three lines; the drawing runs on the middle one
+    std::vector<int> keys;  ///< after Down to the middle line
+    std::string drawn;      ///< the middle line afterwards
+  };
+  const std::string single_and_double = "\xB3 \xB3 \xBA ";
+  const Case cases[] = {
+      // Single lines: a T-piece at the start, crossings over a single and a double line.
+      {single_and_double,
+       {key::F2, key::Right, key::Right, key::Right, key::Right, key::Right},
+       "\xC3\xC4\xC5\xC4\xD7"},
+      // Double from a single vertical line.
+      {"\xB3  ", {key::F3, key::Right}, "\xC6"},
+  };
+  for (const Case& c : cases) {
+    console.after(0.1).key(key::Down);
+    for (int k : c.keys) console.after(0.1).key(k);
+    console.after(0.1).key(key::CtrlW);
+    Window w = memo("E", c.line + "\r\n" + c.line + "\r\n" + c.line + "\r\n");
+    run(w);
+    const std::string text = text_of(w);
+    const std::size_t middle = c.line.size() + 2;
+    EXPECT_EQ(text.substr(middle, c.drawn.size()), c.drawn) << text;
+    EXPECT_EQ(text.substr(0, c.line.size()), c.line) << "the other lines stay";
+  }
 }
 
 TEST_F(MemoWindowTest, EditFileExpandsTabsAndKeepsAnUntouchedText) {

@@ -13,6 +13,7 @@
 #include "runtime/screen/keys.hpp"
 #include "script/gcmd_fixture.hpp"
 #include "ui/keys.hpp"
+#include "ui/mouse_zones.hpp"
 #include "ui/ui_fixture.hpp"
 #include "ui/window_manager.hpp"
 #include "viewers/view_file.hpp"
@@ -192,6 +193,84 @@ TEST_F(TextViewTest, WithoutAViewScriptForThisApplicationAltVIsRefused) {
   view("vazut.txt", "V");
   EXPECT_FALSE(runtime.variables.find("seen")->logical());
   EXPECT_EQ(console.tones().size(), 1u);
+}
+
+/// Numbered lines with some of them replaced.
+std::string lines_with(int count, const std::vector<std::pair<int, std::string>>& replaced) {
+  std::string text;
+  for (int i = 1; i <= count; ++i) {
+    char line[32];
+    std::snprintf(line, sizeof line, "Linia %03d", i);
+    std::string shown = line;
+    for (const auto& [number, replacement] : replaced)
+      if (number == i) shown = replacement;
+    text += shown + "\r\n";
+  }
+  return text;
+}
+
+TEST_F(TextViewTest, CtrlQFindsTheTextOnALaterPageMarksItAndFindsTheNextOne) {
+  folder.write("jurnal.txt", lines_with(100, {{50, "Linia 050 xAbx"}, {80, "Linia 080 ab"}}));
+  std::vector<xb::Attribute> found_cells;
+  on_look = [&] {
+    if (looks.size() != 2) return;
+    for (int c = 11; c <= 14; ++c) found_cells.push_back(attribute_at(kFirstTextRow, c));
+  };
+  const int kWarningHertz = 300;
+  console.key(key::CtrlQ).type("ab").key(key::Enter).key(kLook);
+  console.key(key::CtrlQ).key(key::Enter).key(kLook);
+  // A blank text finds nothing: the warning waits for a key, and the view stays.
+  console.key(key::CtrlQ).key(key::CtrlY).key(key::Enter).key('z').key(kLook).key(key::Esc);
+  view("jurnal.txt");
+  ASSERT_EQ(looks.size(), 3u);
+  // Line 50 came to the cursor row, its "Ab" marked, the cursor just after it.
+  EXPECT_EQ(looks[0].text[0].substr(0, 14), "Linia 050 xAbx");
+  EXPECT_EQ(looks[0].cursor.row, kFirstTextRow);
+  EXPECT_EQ(looks[0].cursor.col, 1 + 13);
+  EXPECT_NE(looks[0].title_row.find("Lin:50"), std::string::npos) << looks[0].title_row;
+  // A second search goes on after the cursor, past the screen again.
+  EXPECT_EQ(looks[1].text[0].substr(0, 12), "Linia 080 ab");
+  EXPECT_EQ(first_word(looks[1].text[1]), "Linia 081");
+  EXPECT_EQ(looks[1].cursor.col, 1 + 12);
+  EXPECT_EQ(found_cells,
+            (std::vector<xb::Attribute>{testing::kSelected, testing::kSelected, testing::kNormal, testing::kNormal}));
+  EXPECT_EQ(looks[2].text[0].substr(0, 12), "Linia 080 ab");
+  int warnings = 0;
+  for (const auto& [hertz, seconds] : console.tones())
+    if (hertz == kWarningHertz) ++warnings;
+  EXPECT_EQ(warnings, 1);
+}
+
+TEST_F(TextViewTest, AMatchOnTheScreenMovesOnlyTheCursorAndTheMarkGoesWithTheNextKey) {
+  folder.write("scurt.txt", lines_with(10, {{4, "Linia 004 cauta"}}));
+  std::vector<xb::Attribute> marked;
+  on_look = [&] { marked.push_back(attribute_at(kFirstTextRow + 3, 11)); };
+  // The operations popup offers the search first.
+  Q_MPRESENT(Value(true));
+  console.mouse(xb::MouseAction::Press, xb::MouseButton::Right, 10, 10);
+  console.key(key::Enter).type("CAUTA").key(key::Enter).key(kLook).key(key::Down).key(kLook).key(key::Esc);
+  view("scurt.txt");
+  ASSERT_EQ(looks.size(), 2u);
+  EXPECT_EQ(first_word(looks[0].text[0]), "Linia 001");
+  EXPECT_EQ(looks[0].cursor.row, kFirstTextRow + 3);
+  EXPECT_EQ(looks[0].cursor.col, 1 + 15);
+  EXPECT_EQ(marked, (std::vector<xb::Attribute>{testing::kSelected, testing::kNormal}));
+}
+
+TEST_F(TextViewTest, DraggingPastTheBottomScrollsAStepEachPoll) {
+  folder.write("jurnal.txt", numbered_lines(100));
+  Q_MPRESENT(Value(true));
+  // A press on the text, then the mouse on the bottom frame for 0.2 s with the button held:
+  // the move and the polls every 0.05 s each scroll one line.
+  console.mouse(xb::MouseAction::Press, xb::MouseButton::Left, kFirstTextRow + 2, 10).after(0.5);
+  console.mouse(xb::MouseAction::Move, xb::MouseButton::Left, kFirstTextRow + kTextRows, 10);
+  console.after(0.2).mouse(xb::MouseAction::Release, xb::MouseButton::Left, kFirstTextRow + kTextRows, 10);
+  console.after(0.5).key(kLook).key(key::Esc);
+  view("jurnal.txt");
+  ASSERT_EQ(looks.size(), 1u);
+  const int first = std::stoi(first_word(looks[0].text[0]).substr(6));
+  EXPECT_GE(first, 4);
+  EXPECT_LE(first, 7);
 }
 
 }  // namespace

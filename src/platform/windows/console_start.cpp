@@ -1,6 +1,15 @@
 // The Windows console at start-up: the title names the product and the database folder,
 // the Close item goes when Q_CLOSEMENU is "OFF", and the screen takes the visible size of
-// the console window. The console functions come from the console module, by name.
+// the console window. The console functions come from the console module, by name. The
+// steps need the console of Windows XP (5.1) or later: the version pair is compared as a
+// pair, so that 6.0 and 10.0 pass too.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+// (after windows.h, whose types it uses)
+#include <versionhelpers.h>
+
 #include "base/named_calls.hpp"
 #include "base/paths.hpp"
 #include "base/startup.hpp"
@@ -37,6 +46,7 @@ std::string title_folder(const std::string& base) {
 }  // namespace
 
 void start_console(const std::string& base) {
+  if (!IsWindowsXPOrGreater()) return;
   if (identity_given())
     call_if_registered("SETCONSOLETITLE", {xb::Value(product() + std::string(kTitleJoin) + title_folder(base))});
   const std::string close_menu = xb::ascii_upper(xb::trim(xb::os::get_environment("Q_CLOSEMENU").value_or("")));

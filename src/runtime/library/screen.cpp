@@ -88,6 +88,8 @@ int COL() { return screen().col(); }
 int MAXROW() { return screen().max_row(); }
 int MAXCOL() { return screen().max_col(); }
 void SETPOS(int row, int col) { screen().set_pos(row, col); }
+/// Gives the screen rows and columns; false when the console cannot take that size.
+bool SETMODE(int rows, int cols) { return screen().set_mode(rows, cols); }
 
 int SETCURSOR(Opt<int> shape) {
   Screen& s = screen();
@@ -225,6 +227,7 @@ void register_screen(FunctionTable& table) {
   table.add<MAXROW>("MAXROW");
   table.add<MAXCOL>("MAXCOL");
   table.add<SETPOS>("SETPOS");
+  table.add<SETMODE>("SETMODE");
   table.add<SETCURSOR>("SETCURSOR");
   table.add<SETCOLOR>("SETCOLOR");
   table.add<COLORSELECT>("COLORSELECT");

@@ -14,6 +14,7 @@ int COL();
 int MAXROW();
 int MAXCOL();
 void SETPOS(int row, int col);
+bool SETMODE(int rows, int cols);
 /// Sets the cursor shape (0 hidden, 1 normal, 2 insert, 3 block, 4 upper half) and gives
 /// the one before; another number changes nothing.
 int SETCURSOR(Opt<int> shape);

@@ -60,6 +60,9 @@ std::string current_folder(std::optional<char> drive = std::nullopt);
 std::int64_t free_disk_space(std::string_view path);
 
 int rename_file(std::string_view from, std::string_view to);
+/// Renames a complete file over another one, which is replaced in one step (a file that
+/// stands in for an old one is written apart and then put in its place).
+int replace_file(std::string_view from, std::string_view to);
 int erase_file(std::string_view path);
 
 }  // namespace xb::os

@@ -81,6 +81,21 @@ class Console {
   /// mouse selection works while the program wants no mouse).
   virtual void report_mouse(bool on) = 0;
 
+  /// Changes the number of rows and columns (SETMODE); false, and the size as it was, when
+  /// this console cannot take that size.
+  virtual bool resize(int rows, int cols) { return rows == this->rows() && cols == this->cols(); }
+
+  /// Whether the console reaches the system's text clipboard (the Windows console does).
+  virtual bool has_clipboard() const { return false; }
+  /// The clipboard's text as the bytes that typing it would give (the glyphs of the
+  /// terminal code page, lines ended by CR LF); empty when it holds no text.
+  virtual std::string clipboard_text() { return {}; }
+  /// Puts bytes on the clipboard as the text they show; false when there is none.
+  virtual bool set_clipboard_text(std::string_view bytes) {
+    (void)bytes;
+    return false;
+  }
+
   /// Lends the terminal to a program run in this console (`true`): the terminal's ordinary
   /// modes, the screen as it is shown. Taking it back (`false`) puts this program's modes
   /// back; what the other program wrote stays on the terminal until the screen is painted

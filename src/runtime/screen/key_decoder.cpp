@@ -29,25 +29,30 @@ key::Modifiers modifiers_of(int parameter) {
   return {(bits & modifier_shift) != 0, (bits & (modifier_alt | modifier_meta)) != 0, (bits & modifier_ctrl) != 0};
 }
 
-// A cursor or editing key with its Ctrl and Alt codes (Shift adds nothing).
+// A cursor or editing key with its Ctrl, Alt and Shift codes; a key without a Shift code
+// (the page keys) gives its plain code with Shift.
 struct EditingKey {
   int plain;
   int ctrl;
   int alt;
+  int shift;
 };
 
-constexpr EditingKey up{key::Up, key::CtrlUp, key::AltUp};
-constexpr EditingKey down{key::Down, key::CtrlDown, key::AltDown};
-constexpr EditingKey right{key::Right, key::CtrlRight, key::AltRight};
-constexpr EditingKey left{key::Left, key::CtrlLeft, key::AltLeft};
-constexpr EditingKey home{key::Home, key::CtrlHome, key::AltHome};
-constexpr EditingKey end{key::End, key::CtrlEnd, key::AltEnd};
-constexpr EditingKey page_up{key::PgUp, key::CtrlPgUp, key::AltPgUp};
-constexpr EditingKey page_down{key::PgDn, key::CtrlPgDn, key::AltPgDn};
-constexpr EditingKey insert{key::Ins, key::CtrlIns, key::AltIns};
-constexpr EditingKey erase{key::Del, key::CtrlDel, key::AltDel};
+constexpr EditingKey up{key::Up, key::CtrlUp, key::AltUp, key::ShiftUp};
+constexpr EditingKey down{key::Down, key::CtrlDown, key::AltDown, key::ShiftDown};
+constexpr EditingKey right{key::Right, key::CtrlRight, key::AltRight, key::ShiftRight};
+constexpr EditingKey left{key::Left, key::CtrlLeft, key::AltLeft, key::ShiftLeft};
+constexpr EditingKey home{key::Home, key::CtrlHome, key::AltHome, key::ShiftHome};
+constexpr EditingKey end{key::End, key::CtrlEnd, key::AltEnd, key::ShiftEnd};
+constexpr EditingKey page_up{key::PgUp, key::CtrlPgUp, key::AltPgUp, key::PgUp};
+constexpr EditingKey page_down{key::PgDn, key::CtrlPgDn, key::AltPgDn, key::PgDn};
+constexpr EditingKey insert{key::Ins, key::CtrlIns, key::AltIns, key::ShiftIns};
+constexpr EditingKey erase{key::Del, key::CtrlDel, key::AltDel, key::ShiftDel};
 
-int with_modifiers(EditingKey k, key::Modifiers held) { return held.ctrl ? k.ctrl : held.alt ? k.alt : k.plain; }
+/// Ctrl before Alt before Shift when several are held.
+int with_modifiers(EditingKey k, key::Modifiers held) {
+  return held.ctrl ? k.ctrl : held.alt ? k.alt : held.shift ? k.shift : k.plain;
+}
 
 DecodedInput key_of(int code, std::size_t length) {
   DecodedInput d;
@@ -82,6 +87,15 @@ std::optional<int> letter_key(char final, key::Modifiers held) {
     case 'Z': return key::ShiftTab;
     default: return std::nullopt;
   }
+}
+
+constexpr key::Modifiers shift_held{true, false, false};
+constexpr key::Modifiers ctrl_held{false, false, true};
+
+// rxvt's arrows with a modifier as a lower-case final letter: Shift after CSI, Ctrl after SS3.
+std::optional<int> rxvt_arrow(char final, key::Modifiers held) {
+  if (final < 'a' || final > 'd') return std::nullopt;
+  return letter_key(static_cast<char>(final - 'a' + 'A'), held);
 }
 
 // The number before "~": editing keys and F1 to F12 (VT220 and xterm numbering).
@@ -245,6 +259,8 @@ DecodedInput decode_csi(std::string_view bytes, bool complete) {
     return key_of(byte_key(c).value_or(key::None), length);
   }
   if (auto k = letter_key(final, held)) return key_of(*k, length);
+  if (p.size() == 1 && p[0] == 0)
+    if (auto k = rxvt_arrow(final, shift_held)) return key_of(*k, length);
   return ignored(length);
 }
 
@@ -272,6 +288,7 @@ DecodedInput decode_ss3(std::string_view bytes, bool complete) {
   if (at >= bytes.size()) return complete ? key_of(key::alt('o'), 2) : incomplete();
   const char letter = bytes[at];
   if (auto k = letter_key(letter, modifiers_of(modifier))) return key_of(*k, at + 1);
+  if (auto k = rxvt_arrow(letter, ctrl_held)) return key_of(*k, at + 1);
   if (auto k = keypad_key(letter)) return key_of(*k, at + 1);
   return ignored(at + 1);
 }

@@ -2,7 +2,8 @@
 // events, turned into key codes. A pure function, so that every sequence is tested as data.
 //
 // Cursor and function keys arrive as CSI (ESC [) or SS3 (ESC O) sequences with the xterm
-// modifier parameter ("ESC [ 1 ; 5 A" is Ctrl-Up); Alt+key as ESC followed by the key;
+// modifier parameter ("ESC [ 1 ; 5 A" is Ctrl-Up, "ESC [ 1 ; 2 A" Shift-Up, which the text
+// editor's selection takes; rxvt's "ESC [ a" is Shift-Up too); Alt+key as ESC followed by the key;
 // Ctrl-letters as the control bytes 1 to 26, except those that are Tab (9), Enter (13) and
 // Backspace (8, and 127); the mouse as SGR reports ("ESC [ < b ; x ; y M" or "m") or the
 // older three-byte reports. A lone ESC is the Esc key once no byte follows it within the

@@ -55,6 +55,15 @@ inline constexpr int AltDown = 416;
 inline constexpr int AltPgDn = 417;
 inline constexpr int AltIns = 418;
 inline constexpr int AltDel = 419;
+// Shift with a cursor or editing key: the text editor's selection.
+inline constexpr int ShiftLeft = 424;
+inline constexpr int ShiftUp = 425;
+inline constexpr int ShiftRight = 426;
+inline constexpr int ShiftDown = 427;
+inline constexpr int ShiftIns = 428;
+inline constexpr int ShiftDel = 429;
+inline constexpr int ShiftHome = 430;
+inline constexpr int ShiftEnd = 431;
 
 // Function keys. F1 is 28; F2 to F10 are -1 to -9, F11 and F12 -40 and -41.
 inline constexpr int F2 = -1;

@@ -54,6 +54,16 @@ CellBuffer& Screen::cells() {
   return *cells_;
 }
 
+bool Screen::set_mode(int rows, int cols) {
+  if (rows == this->rows() && cols == this->cols()) return true;
+  if (rows < 1 || cols < 1 || !console().resize(rows, cols)) return false;
+  cells_ = std::make_unique<CellBuffer>(console_->rows(), console_->cols());
+  cursor_.row = cursor_.col = 0;
+  console_->invalidate();
+  refresh();
+  return true;
+}
+
 void Screen::set_pos(int row, int col) {
   cursor_.row = std::clamp(row, 0, max_row());
   cursor_.col = std::clamp(col, 0, cols());

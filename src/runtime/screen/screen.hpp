@@ -49,6 +49,10 @@ class Screen {
   int cols() { return cells().cols(); }
   int max_row() { return rows() - 1; }
   int max_col() { return cols() - 1; }
+  /// Gives the screen a new size, when the console can take it: the buffer is cleared and
+  /// the cursor goes to the top-left corner. False, and nothing changed, otherwise. The size
+  /// it has already changes nothing.
+  bool set_mode(int rows, int cols);
   /// The cells, for reading; drawing goes through the operations below.
   const CellBuffer& buffer() { return cells(); }
 

@@ -54,6 +54,28 @@ TestConsole& TestConsole::after(double seconds) {
 
 TestConsole& TestConsole::end_input() { return add({ConsoleEvent::Kind::InputEnded, 0, {}}); }
 
+TestConsole& TestConsole::clipboard(std::string_view bytes) {
+  clipboard_ = std::string(bytes);
+  return *this;
+}
+
+TestConsole& TestConsole::resizable() {
+  resizable_ = true;
+  return *this;
+}
+
+bool TestConsole::resize(int rows, int cols) {
+  if (!resizable_) return Console::resize(rows, cols);
+  shown_ = CellBuffer(rows, cols);
+  return true;
+}
+
+bool TestConsole::set_clipboard_text(std::string_view bytes) {
+  if (!clipboard_) return false;
+  clipboard_ = std::string(bytes);
+  return true;
+}
+
 std::string TestConsole::row_text(int row) const { return without_trailing_blanks(shown_.row_text(row)); }
 
 std::string TestConsole::text() const {

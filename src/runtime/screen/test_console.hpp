@@ -11,6 +11,7 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,6 +38,10 @@ class TestConsole : public Console {
   /// Input closes after the events scripted so far.
   TestConsole& end_input();
   bool script_used_up() const { return script_.empty(); }
+  /// Gives the console a system clipboard holding these bytes.
+  TestConsole& clipboard(std::string_view bytes);
+  /// Lets SETMODE change the size.
+  TestConsole& resizable();
 
   // What was shown.
   /// The shown screen, rows joined by "\n", each row's trailing blanks and the empty rows
@@ -73,6 +78,10 @@ class TestConsole : public Console {
   bool has_mouse() const override { return true; }
   void report_mouse(bool on) override { mouse_reported_ = on; }
   void close(std::string_view last_output) override;
+  bool resize(int rows, int cols) override;
+  bool has_clipboard() const override { return clipboard_.has_value(); }
+  std::string clipboard_text() override { return clipboard_.value_or(""); }
+  bool set_clipboard_text(std::string_view bytes) override;
 
  private:
   struct Scripted {
@@ -94,6 +103,8 @@ class TestConsole : public Console {
   GlyphTable glyphs_ = cp437_glyphs();
   bool closed_ = false;
   std::string last_output_;
+  std::optional<std::string> clipboard_;
+  bool resizable_ = false;
 };
 
 /// Makes a new test console the current screen's console and gives it back.

@@ -457,7 +457,10 @@ std::string TextEditor::selection() const {
 }
 
 void TextEditor::copy() {
-  if (has_selection()) rt().state<EditorClipboard>().text = selection();
+  if (!has_selection()) return;
+  rt().state<EditorClipboard>().text = selection();
+  // Where there is a system clipboard, other programs get the text too.
+  screen().console().set_clipboard_text(rt().state<EditorClipboard>().text);
 }
 
 bool TextEditor::delete_selection() {
@@ -481,7 +484,10 @@ bool TextEditor::delete_selection() {
 
 void TextEditor::paste() {
   delete_selection();
-  insert_text(rt().state<EditorClipboard>().text);
+  // The system clipboard, where there is one, holds what was copied last, here or in
+  // another program.
+  Console& console = screen().console();
+  insert_text(console.has_clipboard() ? console.clipboard_text() : rt().state<EditorClipboard>().text);
 }
 
 void TextEditor::insert_text(std::string_view text) {

@@ -26,26 +26,21 @@
 #include <vector>
 
 #include "runtime/screen/cell_buffer.hpp"
+#include "runtime/screen/keys.hpp"
 #include "runtime/values/value.hpp"
 
 namespace xb {
 
 namespace key {
-// The selection keys of the editor (Shift with a cursor key, Shift-Del, Shift-Ins).
+// The editor's own keys; the Shift keys of the selection are in keys.hpp.
 inline constexpr int AltW = 273;
-inline constexpr int ShiftLeft = 424;
-inline constexpr int ShiftUp = 425;
-inline constexpr int ShiftRight = 426;
-inline constexpr int ShiftDown = 427;
-inline constexpr int ShiftIns = 428;
-inline constexpr int ShiftDel = 429;
-inline constexpr int ShiftHome = 430;
-inline constexpr int ShiftEnd = 431;
 inline constexpr int CtrlB = 514;
 inline constexpr int CtrlX = 536;
 }  // namespace key
 
-/// The editor's text clipboard: one per runtime, shared by every editor.
+/// The editor's text clipboard: one per runtime, shared by every editor. Where the console
+/// reaches the system's clipboard (Windows), copies go there as well and pastes come from
+/// there, so that text passes to and from other programs.
 struct EditorClipboard {
   std::string text;  ///< lines joined by CR LF
 };

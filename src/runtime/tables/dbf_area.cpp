@@ -145,6 +145,8 @@ void DbfArea::put_field(int position, const Value& value) {
     }
     const std::string_view old =
         std::string_view(buffer_).substr(static_cast<std::size_t>(field.offset), static_cast<std::size_t>(field.width));
+    refuse_after_failed_write();
+    const WriteGuard guard(writing_, write_failed_);
     const std::uint32_t block = memo_->write(value.deref().text(), memo_block(old).value_or(0));
     column = memo_column(block, field.width);
   } else {

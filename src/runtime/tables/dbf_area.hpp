@@ -94,6 +94,7 @@ class DbfArea : public WorkArea {
   void commit(bool to_disk);
   /// Writes everything and closes the files; the area is unusable afterwards.
   void close();
+  bool busy() const override { return writing_; }
 
   // Locks (always granted in exclusive use).
   /// Locks a record (0: the current one), releasing the other record locks.

@@ -65,10 +65,17 @@ void Tables::close(int number) {
   try {
     if (table) table->close();
   } catch (...) {
-    remove(number);
+    retire(remove(number));
     throw;
   }
-  remove(number);
+  retire(remove(number));
+}
+
+void Tables::retire(std::unique_ptr<WorkArea> area) {
+  std::erase_if(retired_, [](const std::unique_ptr<WorkArea>& gone) { return !gone->busy(); });
+  // Closed from inside its own write (by the error handler of that write): the write is
+  // still on the stack, so the area lives on until it has returned.
+  if (area && area->busy()) retired_.push_back(std::move(area));
 }
 
 void Tables::close_all() {

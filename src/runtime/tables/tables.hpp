@@ -57,7 +57,11 @@ class Tables {
   BlockPtr compile(std::string_view text);
 
  private:
+  /// Keeps an area that is closed while it is busy, and frees those no longer busy.
+  void retire(std::unique_ptr<WorkArea> area);
+
   std::map<int, std::unique_ptr<WorkArea>> areas_;
+  std::vector<std::unique_ptr<WorkArea>> retired_;  ///< closed, but still busy when they were
   int selected_ = 1;
   /// The area of selected_, kept at hand: every bare name in an expression asks for it.
   WorkArea* current_ = nullptr;

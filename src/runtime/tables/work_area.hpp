@@ -23,6 +23,8 @@ class WorkArea {
   /// Stores into the current record's field. A wrong type or a number too wide is a
   /// run-time error; a text is cut or padded.
   virtual void put_field(int position, const Value& value) = 0;
+  /// A write of the area is in progress (its error handler may be running).
+  virtual bool busy() const { return false; }
 };
 
 }  // namespace xb

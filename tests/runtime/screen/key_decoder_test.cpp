@@ -38,7 +38,6 @@ const KeyCase key_cases[] = {
     {"\x1b[1;5D", key::CtrlLeft},
     {"\x1b[1;3A", key::AltUp},
     {"\x1b[1;3D", key::AltLeft},
-    {"\x1b[1;2A", key::Up},
     {"\x1b[H", key::Home},
     {"\x1bOH", key::Home},
     {"\x1b[1~", key::Home},
@@ -92,13 +91,35 @@ const KeyCase key_cases[] = {
      376},
     {"\x1b\r", key::AltEnter},
     {"\x1b[97;5u", key::CtrlA},
-    {"\x1b[2$", key::Ins},
     {"\x1bOp", '0'},
     {"\x1bOM", key::Enter},
 };
 
 TEST(KeyDecoder, GivesTheCodeOfEveryKeySequence) {
   for (const auto& c : key_cases) {
+    const DecodedInput d = decode_input(c.bytes, false);
+    EXPECT_EQ(d.kind, DecodedInput::Kind::Key) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(d.key, c.code) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(d.length, c.bytes.size()) << testing::PrintToString(c.bytes);
+  }
+}
+
+// Shift with a cursor or editing key: xterm's modifier 2, rxvt's lower-case arrows and "$".
+// With Ctrl or Alt held too, those win; the page keys have no Shift code.
+const KeyCase shifted_cases[] = {
+    {"\x1b[1;2A", key::ShiftUp},   {"\x1b[1;2B", key::ShiftDown}, {"\x1b[1;2C", key::ShiftRight},
+    {"\x1b[1;2D", key::ShiftLeft}, {"\x1b[1;2H", key::ShiftHome}, {"\x1b[1;2F", key::ShiftEnd},
+    {"\x1b[1;2~", key::ShiftHome}, {"\x1b[4;2~", key::ShiftEnd},  {"\x1b[2;2~", key::ShiftIns},
+    {"\x1b[3;2~", key::ShiftDel},  {"\x1bO2A", key::ShiftUp},     {"\x1b[a", key::ShiftUp},
+    {"\x1b[b", key::ShiftDown},    {"\x1b[c", key::ShiftRight},   {"\x1b[d", key::ShiftLeft},
+    {"\x1b[7$", key::ShiftHome},   {"\x1b[8$", key::ShiftEnd},    {"\x1b[2$", key::ShiftIns},
+    {"\x1b[3$", key::ShiftDel},    {"\x1bOa", key::CtrlUp},       {"\x1bOd", key::CtrlLeft},
+    {"\x1b[1;6C", key::CtrlRight}, {"\x1b[1;4D", key::AltLeft},   {"\x1b[5;2~", key::PgUp},
+    {"\x1b[6;2~", key::PgDn},      {"\x1b[1;2P", key::ShiftF1},
+};
+
+TEST(KeyDecoder, ShiftWithACursorKeyGivesTheSelectionKeys) {
+  for (const auto& c : shifted_cases) {
     const DecodedInput d = decode_input(c.bytes, false);
     EXPECT_EQ(d.kind, DecodedInput::Kind::Key) << testing::PrintToString(c.bytes);
     EXPECT_EQ(d.key, c.code) << testing::PrintToString(c.bytes);

@@ -30,6 +30,27 @@ TEST_F(DrawingTest, DrawsBoxesAndTextClippedToTheScreen) {
   EXPECT_EQ(number("MAXCOL"), 19);
 }
 
+TEST_F(DrawingTest, SetModeResizesTheScreenWhereTheConsoleCan) {
+  call("DEVPOS", {3, 4});
+  call("DEVOUT", {"kept"});
+  EXPECT_FALSE(call("SETMODE", {30, 100}).logical()) << "this console keeps its size";
+  EXPECT_TRUE(call("SETMODE", {25, 80}).logical());
+  EXPECT_EQ(number("MAXROW"), 24);
+  EXPECT_EQ(console.row_text(3), "    kept") << "the same mode leaves the screen as it is";
+
+  console.resizable();
+  EXPECT_FALSE(call("SETMODE", {0, 100}).logical());
+  ASSERT_TRUE(call("SETMODE", {30, 100}).logical());
+  EXPECT_EQ(number("MAXROW"), 29);
+  EXPECT_EQ(number("MAXCOL"), 99);
+  EXPECT_EQ(console.shown().rows(), 30);
+  EXPECT_EQ(console.text(), "") << "a new mode starts clear";
+  EXPECT_EQ(number("ROW"), 0);
+  call("DEVPOS", {29, 96});
+  call("DEVOUT", {"end"});
+  EXPECT_EQ(console.row_text(29), std::string(96, ' ') + "end");
+}
+
 TEST_F(DrawingTest, ShowsControlBytesAsCellsLikeAnyOther) {
   call("DEVPOS", {0, 0});
   call("DEVOUT", {std::string("a\x00\x1b\r\n\x07z", 7)});

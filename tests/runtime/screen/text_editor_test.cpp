@@ -126,6 +126,20 @@ TEST_F(TextEditorTest, SelectionCopyCutAndPaste) {
   EXPECT_EQ(attribute_at(1, 1), attribute_at(1, 0));
 }
 
+TEST_F(TextEditorTest, WithASystemClipboardCopiesAndPastesGoThroughIt) {
+  set_insert(true);
+  console.clipboard("from another program\r\nline 2");
+  open("abc", 40);
+  keys({key::End, key::CtrlV});
+  EXPECT_EQ(text(), "abcfrom another program\r\nline 2");
+
+  keys({key::CtrlPgUp, key::ShiftRight, key::ShiftRight, key::CtrlC});
+  EXPECT_EQ(console.clipboard_text(), "ab") << "a copy reaches the other programs";
+  console.clipboard("");
+  keys({key::End, key::ShiftIns});
+  EXPECT_EQ(text(), "abcfrom another program\r\nline 2") << "an emptied clipboard pastes nothing";
+}
+
 TEST_F(TextEditorTest, WithoutWrapNothingGoesPastTheLineLength) {
   set_insert(true);
   open("", 5, false);

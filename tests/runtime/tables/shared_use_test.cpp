@@ -55,6 +55,32 @@ TEST_F(SharedUse, AStationSeesWhatAnotherAppendedAndWrote) {
   EXPECT_TRUE(errors.empty());
 }
 
+TEST_F(SharedUse, WritingARecordLeavesTheRecordAppendedAfterItWhole) {
+  use(folder.file("stock.dbf"), true, false, "A");
+  use(folder.file("stock.dbf"), true, false, "B");
+  select("A");
+  call("DBAPPEND");
+  select("B");
+  call("DBAPPEND");  // after A's record, which A has not written yet
+  call("FIELDPUT", {Value(1), Value("B1")});
+  call("DBUNLOCK");
+  select("A");
+  call("FIELDPUT", {Value(1), Value("A1")});
+  call("DBUNLOCK");
+  call("DBCLOSEALL");
+
+  const std::string bytes = folder.read("stock.dbf");
+  const auto u16 = [&bytes](std::size_t at) {
+    return static_cast<std::size_t>(static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1])
+                                                                                << 8);
+  };
+  const std::size_t first = u16(8), length = u16(10);
+  ASSERT_EQ(bytes.size(), first + 2 * length + 1);
+  EXPECT_EQ(bytes.substr(first, 3), " A1");
+  EXPECT_EQ(bytes.substr(first + length, 3), " B1") << "no end-of-file mark over the second record";
+  EXPECT_EQ(bytes.back(), '\x1a');
+}
+
 TEST_F(SharedUse, WritingWithoutALockIsAnErrorAndChangesNothing) {
   call("DBUSEAREA", {Value(true), Value(), Value(folder.file("stock.dbf")), Value("A"), Value(false)});
   call("DBAPPEND");

@@ -136,6 +136,10 @@ int rename_file(std::string_view from, std::string_view to) {
   return result_of(::rename(source.c_str(), target.c_str()));
 }
 
+int replace_file(std::string_view from, std::string_view to) {
+  return result_of(::rename(path_text(from).c_str(), path_text(to).c_str()));
+}
+
 int erase_file(std::string_view path) {
   if (folder_exists(path)) return os_error::AccessDenied;
   return result_of(::unlink(path_text(path).c_str()));

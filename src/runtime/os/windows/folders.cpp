@@ -108,6 +108,11 @@ int rename_file(std::string_view from, std::string_view to) {
   return result_of(::MoveFileA(path_text(from).c_str(), path_text(to).c_str()));
 }
 
+int replace_file(std::string_view from, std::string_view to) {
+  return result_of(::MoveFileExA(path_text(from).c_str(), path_text(to).c_str(),
+                                 MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+}
+
 int erase_file(std::string_view path) { return result_of(::DeleteFileA(path_text(path).c_str())); }
 
 }  // namespace xb::os

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -25,12 +26,30 @@ constexpr DWORD underline_cursor = 12;
 constexpr DWORD half_cursor = 50;
 constexpr DWORD block_cursor = 100;
 
+/// What a clipboard character that the code page cannot show becomes.
+constexpr char unknown_character = '?';
+/// Another program may hold the clipboard for a moment.
+constexpr int clipboard_tries = 5;
+constexpr DWORD clipboard_pause_ms = 20;
+/// The button bits of a mouse event; the high word carries the wheel's turn.
+constexpr DWORD mouse_button_bits = 0xFFFF;
+
+bool open_clipboard() {
+  // The console window owns what we put there: without an owner, the system takes nothing.
+  for (int i = 0; i < clipboard_tries; ++i) {
+    if (OpenClipboard(GetConsoleWindow())) return true;
+    Sleep(clipboard_pause_ms);
+  }
+  return false;
+}
+
 // What the Ctrl handler needs to give the console back.
 struct Saved {
   HANDLE input = INVALID_HANDLE_VALUE;
   HANDLE original = INVALID_HANDLE_VALUE;
   DWORD input_mode = 0;
   bool active = false;
+  bool lent = false;  ///< a command runs in the console
 } saved;
 
 void give_back() {
@@ -40,7 +59,9 @@ void give_back() {
   SetConsoleMode(saved.input, saved.input_mode);
 }
 
-BOOL WINAPI on_console_control(DWORD) {
+BOOL WINAPI on_console_control(DWORD event) {
+  // An interrupt typed while a command runs is the command's.
+  if (saved.lent && (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT)) return TRUE;
   give_back();
   return FALSE;  // and let the system end the program
 }
@@ -115,11 +136,18 @@ class Win32Console : public Console {
   void tone(double hertz, double seconds) override;
   bool has_mouse() const override { return GetSystemMetrics(SM_MOUSEPRESENT) != 0; }
   void report_mouse(bool on) override;
+  bool resize(int rows, int cols) override;
+  bool has_clipboard() const override { return true; }
+  std::string clipboard_text() override;
+  bool set_clipboard_text(std::string_view bytes) override;
+  void lend(bool lent) override;
   void close(std::string_view last_output) override;
 
  private:
   std::optional<ConsoleEvent> event_of(const INPUT_RECORD& record);
   void set_input_mode();
+  std::uint8_t byte_of_character(wchar_t c) const;
+  wchar_t character_of_byte(std::uint8_t byte) const;
 
   HANDLE input_;
   HANDLE original_;
@@ -170,6 +198,89 @@ void Win32Console::set_input_mode() {
 void Win32Console::report_mouse(bool on) {
   mouse_ = on;
   if (open_) set_input_mode();
+}
+
+bool Win32Console::resize(int rows, int cols) {
+  if (!open_ || rows > std::numeric_limits<SHORT>::max() || cols > std::numeric_limits<SHORT>::max()) return false;
+  // The window must always fit in the buffer: shrink it first, then size the buffer, then
+  // let the window show all of it.
+  const SMALL_RECT smaller{0, 0, static_cast<SHORT>(std::min(cols, cols_) - 1),
+                           static_cast<SHORT>(std::min(rows, rows_) - 1)};
+  const SMALL_RECT whole{0, 0, static_cast<SHORT>(cols - 1), static_cast<SHORT>(rows - 1)};
+  if (!SetConsoleWindowInfo(screen_, TRUE, &smaller) ||
+      !SetConsoleScreenBufferSize(screen_, COORD{static_cast<SHORT>(cols), static_cast<SHORT>(rows)}) ||
+      !SetConsoleWindowInfo(screen_, TRUE, &whole)) {
+    const SMALL_RECT before{0, 0, static_cast<SHORT>(cols_ - 1), static_cast<SHORT>(rows_ - 1)};
+    SetConsoleScreenBufferSize(screen_, COORD{static_cast<SHORT>(cols_), static_cast<SHORT>(rows_)});
+    SetConsoleWindowInfo(screen_, TRUE, &before);
+    return false;
+  }
+  rows_ = rows;
+  cols_ = cols;
+  shown_ = CellBuffer(rows_, cols_);
+  valid_ = false;
+  return true;
+}
+
+std::uint8_t Win32Console::byte_of_character(wchar_t c) const {
+  // Line ends and tabs stay what they are; the glyphs of control bytes are shown, not typed.
+  if (c < L' ') return static_cast<std::uint8_t>(c);
+  return byte_of(glyphs_, c).value_or(static_cast<std::uint8_t>(unknown_character));
+}
+
+wchar_t Win32Console::character_of_byte(std::uint8_t byte) const {
+  if (byte < ' ') return static_cast<wchar_t>(byte);
+  return static_cast<wchar_t>(glyphs_[byte]);
+}
+
+std::string Win32Console::clipboard_text() {
+  std::string bytes;
+  if (!open_clipboard()) return bytes;
+  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* text = static_cast<const wchar_t*>(GlobalLock(data))) {
+      for (const wchar_t* c = text; *c; ++c) bytes += static_cast<char>(byte_of_character(*c));
+      GlobalUnlock(data);
+    }
+  }
+  CloseClipboard();
+  return bytes;
+}
+
+bool Win32Console::set_clipboard_text(std::string_view bytes) {
+  HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, (bytes.size() + 1) * sizeof(wchar_t));
+  if (!data) return false;
+  auto* text = static_cast<wchar_t*>(GlobalLock(data));
+  if (!text) {
+    GlobalFree(data);
+    return false;
+  }
+  for (std::size_t i = 0; i < bytes.size(); ++i) text[i] = character_of_byte(static_cast<std::uint8_t>(bytes[i]));
+  text[bytes.size()] = L'\0';
+  GlobalUnlock(data);
+  if (!open_clipboard()) {
+    GlobalFree(data);
+    return false;
+  }
+  EmptyClipboard();
+  // Once set, the data belongs to the clipboard.
+  const bool set = SetClipboardData(CF_UNICODETEXT, data) != nullptr;
+  if (!set) GlobalFree(data);
+  CloseClipboard();
+  return set;
+}
+
+void Win32Console::lend(bool lent) {
+  if (!open_) return;
+  saved.lent = lent;
+  if (lent) {
+    // The command sees the console as the program found it: its text, line input, echo.
+    SetConsoleActiveScreenBuffer(original_);
+    SetConsoleMode(input_, saved.input_mode);
+    return;
+  }
+  SetConsoleActiveScreenBuffer(screen_);
+  set_input_mode();
+  valid_ = false;
 }
 
 void Win32Console::present(const CellBuffer& screen, Cursor cursor) {
@@ -227,9 +338,11 @@ std::optional<ConsoleEvent> Win32Console::event_of(const INPUT_RECORD& record) {
           static_cast<SHORT>(HIWORD(m.dwButtonState)) > 0 ? MouseAction::WheelForward : MouseAction::WheelBackward;
       return ConsoleEvent{ConsoleEvent::Kind::Mouse, 0, report};
     }
-    const DWORD pressed = m.dwButtonState & ~buttons_;
-    const DWORD released = buttons_ & ~m.dwButtonState;
-    buttons_ = m.dwButtonState;
+    if (m.dwEventFlags & MOUSE_HWHEELED) return std::nullopt;  // no sideways scrolling
+    const DWORD held = m.dwButtonState & mouse_button_bits;
+    const DWORD pressed = held & ~buttons_;
+    const DWORD released = buttons_ & ~held;
+    buttons_ = held;
     auto button_of = [](DWORD bits) {
       if (bits & FROM_LEFT_1ST_BUTTON_PRESSED) return MouseButton::Left;
       if (bits & RIGHTMOST_BUTTON_PRESSED) return MouseButton::Right;

@@ -4,7 +4,9 @@
 // console's earlier text comes back at the end, followed by the program's last output.
 // Cell attributes are the console's own attribute bits; characters are written as the
 // Unicode form of their code page 437 glyphs, whatever the console's code page. Input is
-// read as console input records: Ctrl-C arrives as a key, not as a break.
+// read as console input records: Ctrl-C arrives as a key, not as a break. Text copied and
+// pasted goes through the Windows clipboard, in the glyphs of the terminal code page; a
+// command that the program runs is shown the console's own buffer, in its own modes.
 #pragma once
 
 #include <memory>

@@ -1,4 +1,3 @@
-// The expected paths here are written with "/": these tests run on Linux.
 #include "base/workstation_runner.hpp"
 
 #include <gtest/gtest.h>
@@ -16,12 +15,14 @@
 #include <vector>
 
 #include "base/descriptors.hpp"
+#include "runtime/os/platform.hpp"
 #include "ui/ui_fixture.hpp"
 
 namespace qkit {
 namespace {
 
 namespace fs = std::filesystem;
+const std::string kSeparator(1, xb::os::path_separator);
 using testing::Environment;
 using testing::UiTest;
 using xb::Value;
@@ -84,8 +85,11 @@ class FakeRunner {
   }
 
   void take(const fs::path& command_path) {
+    // Another system may show the file a moment before it can be read: the next look takes it.
     const std::string command = read_file(command_path);
-    const std::size_t exe = command.find("EXE=") + 4;
+    const std::size_t exe_line = command.find("EXE=");
+    if (exe_line == std::string::npos) return;
+    const std::size_t exe = exe_line + 4;
     const std::string batch = read_file(command.substr(exe, command.find("\r\n", exe) - exe));
     fs::remove(command_path);
     {
@@ -113,14 +117,15 @@ class WorkstationRunnerTest : public UiTest {
     fs::create_directories(temporary());
     fs::create_directories(drop());
     DescriptorTable table;
-    set_descriptor_number("tmp", table.add({temporary().string() + "/", temporary().string() + "/TMP", "Temporar"}));
+    set_descriptor_number("tmp",
+                          table.add({temporary().string() + kSeparator, (temporary() / "TMP").string(), "Temporar"}));
   }
 
   fs::path temporary() const { return folder.path() / "tmp"; }
   fs::path drop() const { return folder.path() / "scat"; }
   void define_drop_folder() {
     DescriptorTable table;
-    set_descriptor_number("scat", table.add({drop().string() + "/", drop().string() + "/SCAT", "Comenzi"}));
+    set_descriptor_number("scat", table.add({drop().string() + kSeparator, (drop() / "SCAT").string(), "Comenzi"}));
   }
 
   /// Q_RUNQWTOOLS with prefix "RQ"; the answer or error text lands in `result`.
@@ -133,8 +138,8 @@ class WorkstationRunnerTest : public UiTest {
   }
 
   Environment station{"STATION", "ST07"};
-  /// The runner's station sees our paths as they are.
-  Environment station_system{"Q_STOS", "linux"};
+  /// The runner's station runs our system, so that it sees our paths as they are.
+  Environment station_system{"Q_STOS", xb::os::is_windows ? "windows" : "linux"};
 };
 
 TEST_F(WorkstationRunnerTest, WithoutTheDropFolderWritesNothing) {

@@ -1,7 +1,8 @@
-// The expected paths here are written with "/": these tests run on Linux.
 #include "base/startup.hpp"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <filesystem>
 
@@ -22,6 +23,12 @@ using testing::EnvironmentVariable;
 using testing::run_to_end;
 using testing::text_of;
 using xb::Value;
+
+/// A path written with "/" in the separators of the running system.
+std::string native(std::string path) {
+  std::replace(path.begin(), path.end(), '/', xb::os::path_separator);
+  return path;
+}
 
 class StartupTest : public CompanyTest {
  public:
@@ -54,7 +61,7 @@ TEST_F(StartupTest, AFullStartUpBuildsTheDescriptorTableAndThePublicState) {
   EXPECT_EQ(text_of(descriptor("Q_FILEKEY", 1)), "ALIAS");
   EXPECT_EQ(*number("comp"), 2);
   EXPECT_EQ(file_of("comp"), base() + "COMPANY");
-  EXPECT_EQ(folder_of("lst"), base() + "LST/");
+  EXPECT_EQ(folder_of("lst"), base() + native("LST/"));
   EXPECT_EQ(text_of(descriptor("Q_USERNAMES", *number("qlog"))), "Lista evenimente");
   EXPECT_EQ(text_of(descriptor("Q_ACCESMODE", *number("stat"))), "W");
   EXPECT_EQ(indexes_of("comp"), std::vector<std::string>(8));
@@ -86,8 +93,8 @@ TEST_F(StartupTest, TheCatalogueRowsThatDefineEntries) {
   rows.push_back({"note", "NOTE", "", "Note"});
   write_catalogue(rows);
   begin();
-  EXPECT_EQ(file_of("doc"), base() + "DATE/DOC") << "the first row of an alias wins";
-  EXPECT_EQ(indexes_of("doc"), (std::vector<std::string>{base() + "DATE/DOC1", "", "", "", "", "", "", ""}))
+  EXPECT_EQ(file_of("doc"), base() + native("DATE/DOC")) << "the first row of an alias wins";
+  EXPECT_EQ(indexes_of("doc"), (std::vector<std::string>{base() + native("DATE/DOC1"), "", "", "", "", "", "", ""}))
       << "an empty INDF ends the list";
   EXPECT_EQ(text_of(descriptor("Q_FILEKEY", *number("doc"))), "NRDOC");
   EXPECT_FALSE(number("img")) << "OPEN names other applications only";
@@ -117,7 +124,7 @@ TEST_F(StartupTest, PrinterRowsNameATargetOrAFolderOfTheDatabase) {
   const Case cases[] = {
       {"LPT1", "", "LPT1", ""},
       {"|lpr -P lab", "", "|lpr -P lab", ""},
-      {"../PRINT", "LISTA.PRN", folder.file("../PRINT"), folder.file("../PRINT/LISTA.PRN")},
+      {"../PRINT", "LISTA.PRN", folder.file(native("../PRINT")), folder.file(native("../PRINT/LISTA.PRN"))},
   };
   for (const Case& c : cases) {
     std::vector<CatalogueRow> rows = standard_catalogue();
@@ -132,8 +139,8 @@ TEST_F(StartupTest, PrinterRowsNameATargetOrAFolderOfTheDatabase) {
 TEST_F(StartupTest, TheTemporaryFolderBecomesAbsolute) {
   folder.enter();
   call("Q_BEGIN", {Value(""), Value(), Value(false)});
-  EXPECT_EQ(folder_of("tmp"), base() + "TMP/");
-  EXPECT_EQ(file_of("tmp"), base() + "TMP/TMP");
+  EXPECT_EQ(folder_of("tmp"), base() + native("TMP/"));
+  EXPECT_EQ(file_of("tmp"), base() + native("TMP/TMP"));
   EXPECT_EQ(file_of("comp"), "COMPANY") << "other entries stay relative to the current folder";
 }
 
@@ -143,7 +150,7 @@ TEST_F(StartupTest, TheLocalCatalogueAddsRedefinesAndRemovesAliases) {
   rows.push_back({"img", "IMG", "", "Imagini"});
   write_catalogue(rows);
   std::filesystem::create_directory(folder.path() / "LOCAL");
-  const std::string local = folder.file("LOCAL") + "/";
+  const std::string local = folder.file("LOCAL") + xb::os::path_separator;
   // The local catalogue is a FILES.DBF in the station's folder.
   const std::string company = folder.path().string();
   std::filesystem::rename(folder.file("FILES.DBF"), folder.file("FILES.KEEP"));
@@ -152,7 +159,7 @@ TEST_F(StartupTest, TheLocalCatalogueAddsRedefinesAndRemovesAliases) {
                    {"arch", "ARHIVA", "ARH", "Arhiva"},
                    {"jrn", "JRN", "", "Jurnal local"},
                    {"fil0x", "X", "", "Ignorat"}});
-  std::filesystem::rename(folder.file("FILES.DBF"), folder.file("LOCAL/FILES.DBF"));
+  std::filesystem::rename(folder.file("FILES.DBF"), folder.file(native("LOCAL/FILES.DBF")));
   std::filesystem::rename(folder.file("FILES.KEEP"), folder.file("FILES.DBF"));
 
   EnvironmentVariable fil0("Q_FIL0", local);
@@ -161,13 +168,13 @@ TEST_F(StartupTest, TheLocalCatalogueAddsRedefinesAndRemovesAliases) {
   ASSERT_TRUE(number("fil0"));
   EXPECT_EQ(text_of(descriptor("Q_USERNAMES", *number("fil0"))), "Catalogul fisierelor local");
   EXPECT_EQ(file_of("fil0"), local + "FILES");
-  EXPECT_EQ(file_of("doc"), local + "D/DOCL") << "redefined relative to the local folder";
+  EXPECT_EQ(file_of("doc"), local + native("D/DOCL")) << "redefined relative to the local folder";
   EXPECT_EQ(text_of(descriptor("Q_USERNAMES", *number("doc"))), "Documente locale");
   EXPECT_FALSE(number("img")) << "removed";
   const int removed = 9;  // after the catalogue itself, comp apl stat lst tmp qlog doc img
   EXPECT_TRUE(descriptor("Q_FILENAMES", removed).is_nil());
   EXPECT_EQ(text_of(descriptor("Q_USERNAMES", removed)), "Imagini");
-  EXPECT_EQ(file_of("arch"), company + "/ARH/ARHIVA") << "archives stay with the database";
+  EXPECT_EQ(file_of("arch"), company + native("/ARH/ARHIVA")) << "archives stay with the database";
   EXPECT_EQ(file_of("jrn"), local + "JRN");
   EXPECT_FALSE(runtime.variables.find("FIL_FIL0X"));
 }
@@ -182,7 +189,7 @@ TEST_F(StartupTest, NulSwitchesOffTheLocalCatalogueThatFilesNames) {
     EXPECT_FALSE(number("fil0"));
   }
   begin();
-  EXPECT_EQ(file_of("fil0"), base() + "LOCAL/FILES") << "unset: the catalogue's own entry, read when it exists";
+  EXPECT_EQ(file_of("fil0"), base() + native("LOCAL/FILES")) << "unset: the catalogue's own entry, read when it exists";
 }
 
 TEST_F(StartupTest, EachFatalConditionEndsWithItsMessageAndCodeOne) {
