@@ -38,17 +38,11 @@ ErrorInfo table_error(ErrorCode code, int sub_code, std::string_view description
 
 /// A write of the area in progress: left by an error, it is a failed write. An error handler
 /// may also end the program from inside the failing write, closing every table before the
-/// error unwinds; a close while the write is still in progress finds it unfinished. The area
-/// itself may be gone by the time the guard ends, so the guard shares the state it marks.
+/// error unwinds; a close while the write is still in progress finds it unfinished.
 class WriteGuard {
  public:
-  template <class State>
-  explicit WriteGuard(std::shared_ptr<State> state)
-      : writing_(state->writing),
-        failed_(state->failed),
-        outer_(writing_),
-        errors_(std::uncaught_exceptions()),
-        keep_(std::move(state)) {
+  WriteGuard(bool& writing, bool& failed)
+      : writing_(writing), failed_(failed), outer_(writing), errors_(std::uncaught_exceptions()) {
     writing_ = true;
   }
   ~WriteGuard() {
@@ -63,7 +57,6 @@ class WriteGuard {
   bool& failed_;
   bool outer_;
   int errors_;
-  std::shared_ptr<void> keep_;  ///< holds the state that writing_ and failed_ belong to
 };
 
 }  // namespace
@@ -178,16 +171,16 @@ void DbfArea::recall() {
 }
 
 void DbfArea::refuse_after_failed_write() const {
-  if (write_state_->failed)
+  if (write_failed_)
     raise_error(
         table_error(ErrorCode::Write, kAfterFailedWriteSubCode, "Write error", "write after a failed write", path()));
 }
 
 void DbfArea::flush_record() {
   if (!dirty_ && !new_record_) return;
-  if (write_state_->writing) return;  // called back from the error of this area's own write: it stays unfinished
+  if (writing_) return;  // called back from the error of this area's own write: it stays unfinished
   refuse_after_failed_write();
-  const WriteGuard guard(write_state_);
+  const WriteGuard guard(writing_, write_failed_);
   if (dirty_) table_->write(record_, buffer_);
   dirty_ = false;
   update_indexes();
@@ -328,7 +321,7 @@ void DbfArea::skip(long count) {
 bool DbfArea::append(bool release_locks) {
   flush_record();
   refuse_after_failed_write();
-  const WriteGuard guard(write_state_);
+  const WriteGuard guard(writing_, write_failed_);
   if (read_only()) {
     raise_error(table_error(ErrorCode::ReadOnly, kReadOnlySubCode, "Table is read-only", "DBAPPEND", path()));
     return false;
@@ -384,10 +377,10 @@ void DbfArea::zap() {
 }
 
 void DbfArea::commit(bool to_disk) {
-  if (write_state_->writing) return;  // as in flush_record
+  if (writing_) return;  // as in flush_record
   flush_record();
   refuse_after_failed_write();
-  const WriteGuard guard(write_state_);
+  const WriteGuard guard(writing_, write_failed_);
   if (to_disk) {
     if (memo_ && !read_only()) memo_->sync();
     table_->commit();
@@ -406,7 +399,7 @@ bool DbfArea::any_marked() const {
 void DbfArea::close() {
   if (closed_) return;
   closed_ = true;
-  if (write_state_->failed || write_state_->writing) {
+  if (write_failed_ || writing_) {
     // What the area still holds is given up; the files are closed as the disk has them.
     orders_.clear();
     memo_.reset();

@@ -214,15 +214,11 @@ class DbfArea : public WorkArea {
   std::vector<std::string> old_keys_;  ///< of the record in the buffer, once a change began
   bool new_record_ = false;            ///< appended; its keys are not in the indexes yet
   bool closed_ = false;
-  struct WriteState {
-    /// A write left by an error half-way (the table, a memo or an index): from then on the
-    /// area writes nothing, not even when it closes, so that the table and its indexes on the
-    /// disk go on agreeing; an index marked out of step stays marked and is rebuilt.
-    bool failed = false;
-    bool writing = false;  ///< a write is in progress (see WriteGuard)
-  };
-  /// Shared with the write in progress, which an error handler may outlive the area in.
-  std::shared_ptr<WriteState> write_state_ = std::make_shared<WriteState>();
+  /// A write left by an error half-way (the table, a memo or an index): from then on the
+  /// area writes nothing, not even when it closes, so that the table and its indexes on the
+  /// disk go on agreeing; an index marked out of step stays marked and is rebuilt.
+  bool write_failed_ = false;
+  bool writing_ = false;  ///< a write is in progress (see WriteGuard)
 };
 
 }  // namespace xb
