@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The Linux program over damaged databases: each file of a sample database cut short, with a
-# garbled header, with bytes changed further in, or emptied. Every run ends by itself with an
-# exit code from 0 to 3 and, when it is not 0, a message; never with a signal or a hang.
+# The Linux program over damaged databases: each file of a sample database (the catalogue
+# FILES.DBF among them) cut short, with a garbled header, with bytes changed further in, or
+# emptied, and each table with memos pointing past the end of its memo file. Every run ends by
+# itself with an exit code from 0 to 3 and, when it is not 0, a message; never with a signal or
+# a hang.
 source "$(dirname "$0")/updater_common.bash"
 require "$linux_program" "$make_samples"
 enter_samples
@@ -24,6 +26,20 @@ elif kind == "garbled":
             data[rng.randrange(32, len(data))] = rng.randrange(256)
 elif kind == "empty":
     data = bytearray()
+elif kind == "pointers":  # every memo column of every record: a block far past the end
+    header, record = int.from_bytes(data[8:10], "little"), int.from_bytes(data[10:12], "little")
+    offset, memos = 1, []
+    for at in range(32, header - 31, 32):
+        if data[at] == 0x0D:
+            break
+        width = data[at + 16]
+        if data[at + 11] == ord("M"):
+            memos.append((offset, width))
+        offset += width
+    for start in range(header, len(data) - record + 1, record):
+        for column, width in memos:
+            far = b"\xff\xff\xff\x7f" if width == 4 else b"4000000000"[-width:].rjust(width)
+            data[start + column : start + column + width] = far
 open(path, "wb").write(bytes(data))
 PY
 }
@@ -32,7 +48,8 @@ failures=0
 runs=0
 for file in PRISTINE/*.DBF PRISTINE/*.DBT PRISTINE/*.NTX; do
   name=$(basename "$file")
-  for kind in cut header garbled empty; do
+  for kind in cut header garbled empty pointers; do
+    [ "$kind" != pointers ] || [ -e "${file%.DBF}.DBT" ] || continue
     rm -rf FIRMA1 TMP RV870B8*.TXT error.log
     cp -r PRISTINE FIRMA1
     damage "$kind" "FIRMA1/$name"
