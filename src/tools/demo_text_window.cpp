@@ -20,6 +20,9 @@ constexpr int kTabWidth = 4;
 constexpr int kTabMargin = 5;
 /// The attribute of "bg+/n", in which text windows are drawn and found.
 constexpr xb::Attribute kTextWindowAttribute = 0x0B;
+/// The colour of a text window while it is being read from a screen: blinking, so that it
+/// stands out from the frame it was found on.
+constexpr std::string_view kReadingColour = "bg+/n*";
 constexpr std::string_view kReadHint = "Tab=urmator (Ctrl)-Sageata=misca Alt-Sageata=redim Enter=acceptare Esc=abandon";
 constexpr double kRefusalTone = 150;
 constexpr double kRefusalTicks = 1;
@@ -328,6 +331,7 @@ void read_text_window() {
   Recorder& r = recorder();
   const TextWindow remembered = r.text;
   hide_text_window();
+  const std::string colours = scr().set_colours(kReadingColour);
   xb::Variables& variables = xb::rt().variables;
   const xb::Cell fill = variables.find(kFillVariable);
   if (fill) *fill = xb::Value("");
@@ -366,6 +370,7 @@ void read_text_window() {
   } else {
     scr().tone(kRefusalTone, kRefusalTicks);
   }
+  scr().set_colours(colours);
   if (fill) *fill = xb::Value(kFill);
   if (accepted) {
     take_lines(t, screen);

@@ -105,7 +105,9 @@ class LineReader {
   /// line end, else nothing. False after a read error.
   bool backward(std::int64_t last, const Visit& visit);
   /// The offset of the first byte of the line that holds `position`: one past the last line
-  /// end at or before it, or 0. Uses and renews the cache.
+  /// end at or before it, or 0. Uses and renews the cache. CR and LF both end a line here on
+  /// both systems, as in forward reading, so that the pieces of a long line fall at the same
+  /// places whichever way the file is read.
   std::optional<std::uint64_t> line_start(std::uint64_t position);
   /// The text of an entry, each tab as one blank.
   std::optional<std::string> text(const LineSpan& span);

@@ -761,8 +761,10 @@ bool MEMOHELP() {
   const std::optional<Window> w = active_window();
   if (!w) return false;
   auto& state = xb::rt().state<MemoHelpState>();
-  xb::call_function("Q_PMESSAGES",
-                    {Value::array(key_pages(*w)), Value::reference(std::make_shared<Value>(state.key_page))});
+  // The menu opens where the last key help left it.
+  const xb::Cell row = std::make_shared<Value>(state.key_page);
+  xb::call_function("Q_PMESSAGES", {Value::array(key_pages(*w)), Value::reference(row)});
+  state.key_page = *row;
   return true;
 }
 

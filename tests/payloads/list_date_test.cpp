@@ -1,6 +1,6 @@
 // The print package "Modificare data listarii" (PRINTL) on the interpreter: the date in the
 // page headers of a stored list replaced by the one the user gives, every other byte kept.
-// The date dialog answers as the test tells it.
+// The date dialog answers as the test tells it, or runs for real with the date typed.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +10,8 @@
 #include "payloads/payloads.hpp"
 #include "runtime/expr/compiler.hpp"
 #include "runtime/os/platform.hpp"
+#include "runtime/screen/keys.hpp"
+#include "ui/parameter_dialog.hpp"
 
 namespace payloads::testing {
 namespace {
@@ -107,6 +109,27 @@ TEST_F(ListDate, LeavesTheListAloneWhenDeclinedOrNotItsCompanys) {
   EXPECT_EQ(run_command("PRINTL"), "R");
   EXPECT_EQ(seen().messages, (std::vector<std::string>{"E: Data curenta nu poate fi modificata !"}));
   EXPECT_EQ(list(), other);
+}
+
+// The framework's own date dialog, typed into: its validation refuses a date that does not
+// exist, and the date typed over the old one goes into every header.
+TEST_F(ListDate, TheDateIsTypedIntoTheFrameworksDialog) {
+  runtime.functions.add<qkit::Q_GETPARAM>("Q_GETPARAM");
+  const std::string text = three_pages("AGROCOM (RO) SRL", "LISTA(1)", "05/12/2016");
+  list(text);
+  // 31 February: Enter does not leave the invalid field, and Esc declines.
+  console.type("31022017").key(xb::key::Enter).key(xb::key::Esc);
+  EXPECT_EQ(run_command("PRINTL"), "R");
+  EXPECT_EQ(list(), text);
+  EXPECT_TRUE(console.script_used_up());
+
+  console.type("31012017").key(xb::key::Enter);
+  EXPECT_EQ(run_command("PRINTL"), "R");
+  EXPECT_TRUE(seen().dialog_titles.empty()) << "the stand-in was not asked";
+  std::string expected = three_pages("AGROCOM (RO) SRL", "LISTA(1)", "31/01/2017");
+  const std::string body = "rand 2 din 31/01/2017";
+  expected.replace(expected.find(body), body.size(), "rand 2 din 05/12/2016");
+  EXPECT_EQ(list(), expected);
 }
 
 }  // namespace

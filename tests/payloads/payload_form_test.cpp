@@ -11,6 +11,8 @@
 #include "payloads/known_functions.hpp"
 #include "payloads/payloads.hpp"
 #include "payloads/script_text.hpp"
+#include "runtime/os/platform.hpp"
+#include "runtime/runtime.hpp"
 
 namespace payloads::testing {
 namespace {
@@ -58,15 +60,27 @@ TEST_P(PayloadText, HasTheFormOfAStoredScript) {
   EXPECT_EQ(text.find("@RV_"), std::string_view::npos) << "a build setting was not put in";
 }
 
+/// Whether this program has the function, as the application that runs the script carries it
+/// too. The lazy IIF and IF are the compiler's own; the HTTP client object belongs to the
+/// Windows program, the only one whose branch of the online update calls it.
+bool registered(const xb::Runtime& runtime, const std::string& name) {
+  if (name == "IIF" || name == "IF") return true;
+  if (name == "HTTPCLIENT" && !xb::os::is_windows) return true;
+  return runtime.functions.find(name) != nullptr;
+}
+
 TEST_P(PayloadText, CallsOnlyKnownFunctions) {
+  const xb::Runtime runtime;
   const TextForm form = read_text(GetParam().text());
   for (const LogicalLine& line : form.lines) {
     const std::string expression = compiled_part(line.text);
     for (const std::string& fault : expression_faults(expression))
       ADD_FAILURE() << "line " << line.first_line << ": " << fault << ": " << line.text;
     for (const std::string& name : called_functions(expression)) {
-      EXPECT_TRUE(is_runtime_function(name) || is_framework_function(name) || is_application_function(name))
+      if (is_application_function(name)) continue;
+      EXPECT_TRUE(is_runtime_function(name) || is_framework_function(name))
           << "line " << line.first_line << ": unknown function " << name;
+      EXPECT_TRUE(registered(runtime, name)) << "line " << line.first_line << ": " << name << " is not in the program";
     }
     for (const std::string& name : names_used(expression))
       EXPECT_FALSE(is_scratch_of_interpreter(name)) << "line " << line.first_line << ": uses " << name;

@@ -269,12 +269,15 @@ TEST_F(ReadTest, GetactiveAndTheValidatorsWorkOnTheFieldBeingRead) {
   add_field(0, 0, xb::Value(xb::Date::from_ymd(2024, 2, 1)));
   struct Seen {
     bool date, empty_date, range, name;
+    std::string range_text;
   } seen{};
   xb::InputField* first = xb::input_field_of(form[0]).get();
   first->set_post_block(xb::make_block([&seen, first](xb::Args) {
     seen.date = Q_VALDATE(std::nullopt);
     seen.empty_date = Q_VALDATE(xb::Date());
     seen.range = Q_VALRANGE(Value(xb::Date::from_ymd(2024, 1, 1)), Value(xb::Date::from_ymd(2024, 1, 31)));
+    Q_VALRANGE(Value::number(1, 10, 0), Value::number(10, 10, 0));
+    seen.range_text = cargo_of(*first).error_text().raw().text();
     seen.name = Q_VALNAME(Value("  "));
     EXPECT_EQ(xb::input_field_of(GETACTIVE(Value())).get(), first);
     return Value(true);
@@ -284,8 +287,31 @@ TEST_F(ReadTest, GetactiveAndTheValidatorsWorkOnTheFieldBeingRead) {
   EXPECT_TRUE(seen.date);
   EXPECT_FALSE(seen.empty_date);
   EXPECT_FALSE(seen.range);
+  EXPECT_EQ(seen.range_text, "Eroare interval: 1 - 10,  ESC - abandon") << "the bounds without their blanks";
   EXPECT_FALSE(seen.name);
   EXPECT_EQ(cargo_of(*first).error_text().raw().text(), "Lipseste denumirea !  ESC - abandon");
+}
+
+// Shift-F1 offers the key pages; the page of moves between fields only when there are two.
+TEST_F(ReadTest, ShiftF1OffersTheNavigationPageOnlyBetweenFields) {
+  std::string menu;
+  Q_SETGLOBALKEY(new_key(key::F12, "", xb::make_block([this, &menu](xb::Args) {
+                           for (int r = 0; r <= xb::screen().max_row(); ++r) menu += row(r) + "\n";
+                           return Value();
+                         })));
+  for (int fields : {1, 2}) {
+    SCOPED_TRACE(fields);
+    form.clear();
+    cells.clear();
+    menu.clear();
+    for (int r = 0; r < fields; ++r) add_field(r, 0, Value("ab"));
+    console.keys({key::ShiftF1, key::F12, key::Esc, key::Esc});
+    EXPECT_FALSE(read().logical());
+    EXPECT_NE(menu.find("Taste de iesire"), std::string::npos) << menu;
+    EXPECT_EQ(menu.find("Taste de navigare intre cimpuri") != std::string::npos, fields == 2) << menu;
+    EXPECT_NE(menu.find("Taste de editare a unui cimp"), std::string::npos) << menu;
+    EXPECT_TRUE(console.script_used_up());
+  }
 }
 
 TEST_F(ReadTest, ANestedReadInAValidBlockLeavesTheOuterReadAsItWas) {

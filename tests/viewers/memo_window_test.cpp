@@ -11,6 +11,7 @@
 #include "runtime/os/platform.hpp"
 #include "runtime/screen/keys.hpp"
 #include "ui/keys.hpp"
+#include "ui/mouse_zones.hpp"
 #include "ui/ui_fixture.hpp"
 #include "ui/window_manager.hpp"
 #include "viewers/box_drawing.hpp"
@@ -72,6 +73,80 @@ TEST_F(MemoWindowTest, ViewEndsWithFalseAndLeavesNoKey) {
     EXPECT_EQ(run(w).logical(), false);
     EXPECT_EQ(xb::screen().next_key(), 0);
     EXPECT_EQ(text_of(w), "one\r\ntwo");
+  }
+}
+
+TEST_F(MemoWindowTest, TheKeyHelpOpensAgainOnThePageShownLast) {
+  std::vector<std::string> shown;
+  Q_SETGLOBALKEY(new_key(key::F12, "", xb::make_block([this, &shown](xb::Args) {
+                           std::string screen;
+                           for (int r = 0; r <= xb::screen().max_row(); ++r) screen += row(r) + "\n";
+                           shown.push_back(screen);
+                           return Value();
+                         })));
+  // The second page of the help menu is chosen; the next Shift-F1 opens on it.
+  console.keys({key::ShiftF1, key::Down, key::Enter, key::Esc, key::ShiftF1, key::Enter, key::F12, key::Esc, key::Esc});
+  Window w = memo("V", "text");
+  run(w);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find("Taste de navigare"), std::string::npos) << shown[0];
+  EXPECT_EQ(shown[0].find("Taste de iesire"), std::string::npos) << shown[0];
+  EXPECT_TRUE(console.script_used_up());
+}
+
+// With a mouse: the bottom row's buttons fit an 80-column screen, and clicks on them end the
+// window as their keys would.
+TEST_F(MemoWindowTest, TheBottomRowButtonsFitTheScreenAndAnswerClicks) {
+  Q_MPRESENT(Value(true));
+  std::string buttons;
+  Q_SETGLOBALKEY(new_key(key::F5, "", xb::make_block([this, &buttons](xb::Args) {
+                           buttons = row(xb::screen().max_row());
+                           return Value();
+                         })));
+  // A key that clicks the button with the id wanted, wherever the window put it.
+  std::string wanted;
+  int clicks = 0;
+  Q_SETGLOBALKEY(new_key(key::F11, "", xb::make_block([this, &wanted, &clicks](xb::Args) {
+                           for (const Value& zone : active_window()->mouse_zones().raw().items()) {
+                             const MouseZone z(zone.array_ptr());
+                             if (!z.id().get().is_text() || z.id().get().text() != wanted) continue;
+                             console.after(0.1).click(z.top(), z.left() + 1).after(1);
+                             ++clicks;
+                           }
+                           return Value();
+                         })));
+  struct Case {
+    std::string mode, button;
+    bool result;
+    std::string text;
+    bool save_button;
+  };
+  const Case cases[] = {
+      {"E", "W", true, "Xone\r\ntwo", true},  // "Salv" saves
+      {"E", "x", false, "one\r\ntwo", true},  // "Esc" is no button at 80 columns: the close box
+      {"V", "x", false, "one\r\ntwo", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode + " " + c.button);
+    wanted = c.button == "x" && c.mode == "E" ? "X" : c.button;
+    clicks = 0;
+    console.key(key::F5);
+    if (c.mode == "E") console.type("X");
+    console.key(key::F11);
+    Window w = memo(c.mode, "one\r\ntwo");
+    w.type() = w.type().get() + "X";
+    EXPECT_EQ(run(w).logical(), c.result);
+    EXPECT_EQ(clicks, 1);
+    // The release of the click may stay behind the key that ended the window.
+    for (int i = 0; i < 2 && !console.script_used_up(); ++i) xb::screen().inkey(1);
+    EXPECT_TRUE(console.script_used_up());
+    EXPECT_EQ(text_of(w), c.text);
+    // 80 columns: the vertical arrows but not the horizontal ones of "Oriz:".
+    EXPECT_NE(buttons.find("Vert:"), std::string::npos) << buttons;
+    EXPECT_NE(buttons.find("Oriz:"), std::string::npos) << buttons;
+    EXPECT_EQ(buttons.find("<-"), buttons.rfind("<-")) << buttons;
+    EXPECT_EQ(buttons.find("Salv") != std::string::npos, c.save_button) << buttons;
+    EXPECT_EQ(buttons.find("Esc") != std::string::npos, c.mode == "V") << buttons;
   }
 }
 
@@ -229,6 +304,32 @@ TEST_F(MemoWindowTest, EditFileExpandsTabsAndKeepsAnUntouchedText) {
   console.type("made").key(key::CtrlW);
   Q_EDITFILE({created}, Value("Note"), Value(), Value(), {""});
   EXPECT_EQ(read_file(created).substr(0, 4), "made");
+}
+
+TEST_F(MemoWindowTest, EditFileWritesAtMost60000Characters) {
+  const std::string path = folder.file("long.txt");
+  // 1200 lines of 48 characters and CR LF, the first one shorter by `shorter`; the edit adds
+  // one character to it.
+  const auto text = [](std::size_t shorter) {
+    std::string t = std::string(48 - shorter, 'a') + "\r\n";
+    for (int i = 1; i < 1200; ++i) t += std::string(48, 'a') + "\r\n";
+    return t;
+  };
+  for (const std::size_t shorter : {1u, 0u}) {
+    SCOPED_TRACE(shorter);
+    const std::string loaded = text(shorter);
+    std::string edited = loaded;
+    edited.insert(48 - shorter, "x");
+    const bool fits = edited.size() <= 60000;
+    EXPECT_EQ(fits, shorter == 1);
+    write_file(path, loaded);
+    console.key(key::End).type("x").key(key::CtrlW);
+    if (!fits) console.after(0.1).key(key::Esc);  // the message waits for a key
+    Q_EDITFILE({path}, Value("Note"), Value(), Value(), {""});
+    const std::string written = read_file(path);
+    EXPECT_TRUE(written == (fits ? edited : loaded)) << written.size() << " characters written";
+    EXPECT_TRUE(console.script_used_up());
+  }
 }
 
 TEST_F(MemoWindowTest, EditFileRefusesAFileItCannotRead) {

@@ -233,6 +233,46 @@ TEST_F(OnlineUpdate, ShowsWhyAnUpdateDoesNotRun) {
   }
 }
 
+// What is no update file is refused before anything runs; a first line that is not the
+// header still gives the version from its 18th character on.
+TEST_F(OnlineUpdate, ReadsOnlyWhatHasTheFormOfAnUpdateFile) {
+  struct Case {
+    std::string file;
+    bool accepted;
+    const char* why;
+  };
+  const std::string rest = "//V 4.3B\r\n//Corecteaza\r\n//#DO\r\n//Inceput script\r\nQ_PUTLINE(\"x\")\r\n";
+  const Case cases[] = {
+      {"<html><body>404 Not Found</body></html>\r\n", false, "an error page"},
+      {"//Inceput update:V 4.3B8\r\n" + rest + "//Sfarsit update:V 4.3B8\r\n", false, "a script without its end"},
+      {"//Inceput update:V 4.3B8\r\n//V 4.3B\r\n//#DO\r\n//Inceput script\r\n//Sfarsit script\r\n"
+       "//Sfarsit update:V 4.3B8\r\n",
+       false, "an empty script"},
+      {"// Versiune\r\n" + rest + "//Sfarsit script\r\n//Sfarsit update:V 4.3B8\r\n", false, "no version"},
+      {"Actualizare noua:V 4.3B8\r\n" + rest + "//Sfarsit script\r\n//Sfarsit update:V 4.3B8\r\n", true,
+       "the version from the 18th character of another first line"},
+  };
+  const auto server = https_server();
+  install("https://localhost:" + server->port());
+  for (const Case& c : cases) {
+    server->publish(kUpdatePath, c.file);
+    seen().messages.clear();
+    seen().windows.clear();
+    if (c.accepted) console.key(xb::key::Esc);  // the question is declined
+    EXPECT_EQ(run_command("U_UPD"), "R") << c.why;
+    if (c.accepted) {
+      EXPECT_TRUE(seen().messages.empty()) << c.why;
+      ASSERT_EQ(seen().windows.size(), 1u) << c.why;
+      EXPECT_EQ(seen().windows[0][0], "Update qGOODT V 4.3B8") << c.why;
+    } else {
+      EXPECT_EQ(seen().messages, (std::vector<std::string>{"E: Fisier update, structura eronata!"})) << c.why;
+      EXPECT_TRUE(seen().windows.empty()) << c.why;
+    }
+    EXPECT_TRUE(nothing_ran()) << c.why;
+    EXPECT_FALSE(fs::exists(file("TMP/QGOODT43.TXT"))) << c.why;
+  }
+}
+
 TEST_F(OnlineUpdate, AServerWithAnotherCertificateBringsNothing) {
   const auto server = https_server(false);
   server->publish(kUpdatePath, update_file("V 4.3B8", {"Q_PUTLINE(\"Pasul 1\")"}));

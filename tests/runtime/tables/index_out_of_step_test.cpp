@@ -105,6 +105,7 @@ TEST_F(OutOfStep, AnErrorInsideTheIndexUpdateLeavesTableAndIndexAgreeing) {
   runtime.error_handler = nullptr;
   reopen(false, true);
   EXPECT_EQ(call("RECCOUNT").num(), 3);
+  call("DBCLOSEALL");  // Windows lets nobody read the index while the table holds it
   EXPECT_FALSE(marked());
   EXPECT_EQ(test::walk_ntx(folder.file("t.NTX")).entries.size(), 3u);
 }

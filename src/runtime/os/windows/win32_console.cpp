@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/os/windows/console_keys.hpp"
 #include "runtime/screen/glyphs.hpp"
 
 namespace xb::os {
@@ -64,56 +65,6 @@ BOOL WINAPI on_console_control(DWORD event) {
   if (saved.lent && (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT)) return TRUE;
   give_back();
   return FALSE;  // and let the system end the program
-}
-
-bool ctrl_held(DWORD state) { return (state & (LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED)) != 0; }
-bool alt_held(DWORD state) { return (state & (LEFT_ALT_PRESSED | RIGHT_ALT_PRESSED)) != 0; }
-bool shift_held(DWORD state) { return (state & SHIFT_PRESSED) != 0; }
-
-struct EditingKey {
-  WORD virtual_key;
-  int plain;
-  int ctrl;
-  int alt;
-};
-
-constexpr EditingKey editing_keys[] = {
-    {VK_UP, key::Up, key::CtrlUp, key::AltUp},          {VK_DOWN, key::Down, key::CtrlDown, key::AltDown},
-    {VK_LEFT, key::Left, key::CtrlLeft, key::AltLeft},  {VK_RIGHT, key::Right, key::CtrlRight, key::AltRight},
-    {VK_HOME, key::Home, key::CtrlHome, key::AltHome},  {VK_END, key::End, key::CtrlEnd, key::AltEnd},
-    {VK_PRIOR, key::PgUp, key::CtrlPgUp, key::AltPgUp}, {VK_NEXT, key::PgDn, key::CtrlPgDn, key::AltPgDn},
-    {VK_INSERT, key::Ins, key::CtrlIns, key::AltIns},   {VK_DELETE, key::Del, key::CtrlDel, key::AltDel},
-};
-
-/// The key code of a key press, 0 for keys that mean nothing alone (Shift, Ctrl...).
-int key_code(const KEY_EVENT_RECORD& k, const GlyphTable& glyphs) {
-  const DWORD state = k.dwControlKeyState;
-  // AltGr is Ctrl and Alt together: it types characters.
-  const bool alt_gr = ctrl_held(state) && alt_held(state);
-  const bool ctrl = ctrl_held(state) && !alt_gr;
-  const bool alt = alt_held(state) && !alt_gr;
-  for (const auto& e : editing_keys)
-    if (e.virtual_key == k.wVirtualKeyCode) return ctrl ? e.ctrl : alt ? e.alt : e.plain;
-  if (k.wVirtualKeyCode >= VK_F1 && k.wVirtualKeyCode <= VK_F12)
-    return key::function_key(k.wVirtualKeyCode - VK_F1 + 1, {shift_held(state), alt, ctrl});
-  switch (k.wVirtualKeyCode) {
-    case VK_TAB: return shift_held(state) ? key::ShiftTab : ctrl ? key::CtrlTab : key::Tab;
-    case VK_RETURN: return alt ? key::AltEnter : ctrl ? key::CtrlEnter : key::Enter;
-    case VK_ESCAPE: return key::Esc;
-    case VK_BACK: return alt ? key::AltBackspace : ctrl ? key::CtrlBackspace : key::Backspace;
-    default: break;
-  }
-  if (k.wVirtualKeyCode >= 'A' && k.wVirtualKeyCode <= 'Z') {
-    const char letter = static_cast<char>(k.wVirtualKeyCode);
-    if (ctrl) return key::ctrl(letter);
-    if (alt) return key::alt(letter);
-  }
-  if (alt && k.wVirtualKeyCode >= '0' && k.wVirtualKeyCode <= '9')
-    return key::alt(static_cast<char>(k.wVirtualKeyCode));
-  const wchar_t c = k.uChar.UnicodeChar;
-  if (c == 0) return key::None;
-  if (auto byte = byte_of(glyphs, c)) return *byte;
-  return key::None;
 }
 
 class Win32Console : public Console {
