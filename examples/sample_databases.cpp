@@ -1,6 +1,7 @@
 #include "examples/sample_databases.hpp"
 
 #include <algorithm>
+#include <fstream>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -37,6 +38,8 @@ struct CatalogueRow {
   const char* index = "";
   const char* key = "";
   bool pack = true;
+  const char* index2 = "";
+  const char* index3 = "";
 };
 
 void write_catalogue(const fs::path& folder, const SampleDatabase& sample) {
@@ -44,7 +47,7 @@ void write_catalogue(const fs::path& folder, const SampleDatabase& sample) {
       {"comp", "COMPANY", "Societate"},
       {"apl", "APLIC", "Aplicatii"},
       {"stat", "STARE", "Stare"},
-      {"lst", "LISTE", "Catalog liste"},
+      {"lst", "LISTE", "Catalog liste", "", "", "LISTE1", "APPL_CODE", true, "LISTE2", "LISTE3"},
       {"tmp", "", "Fisiere temporare", "", "TMP"},
       {"qlog", "QLOG", "Jurnal operatii"},
       {"gcmd", "GCMD", "Comenzi generale qGOODT", "t", "", "GCMD1", "COD"},
@@ -59,6 +62,8 @@ void write_catalogue(const fs::path& folder, const SampleDatabase& sample) {
       {"e3p", "E3P", "D300 parametri", "t"},
       {"e5p", "E5P", "D394 parametri", "t"},
       {"p2", "P2", "Registru TVA la incasare", "Mt"},
+      {"prts", "PRTS", "Tipuri imprimante"},
+      {"paps", "PAPS", "Tipuri hartie"},
   };
   if (sample.goods_commands) rows.push_back({"gcmd", "GCMDM", "Comenzi generale qGOODS", "M", "", "GCMDM1", "COD"});
 
@@ -85,6 +90,8 @@ void write_catalogue(const fs::path& folder, const SampleDatabase& sample) {
                {"USER", row.user},
                {"OPEN", row.open},
                {"INDF1", row.index},
+               {"INDF2", row.index2},
+               {"INDF3", row.index3},
                {"INDK1", row.key},
                {"PACK", row.pack},
                {"SORTPACK", row.pack}});
@@ -175,6 +182,181 @@ void write_list_catalogue(const fs::path& folder) {
                                          {"LPAP", "C", 10},
                                          {"LSEQ", "N", 4},
                                          {"NB_UPD", "N", 3}});
+  // By application, by date and time (the print utility's order), by list code.
+  lst.index({"LISTE1", "APPL_CODE", 1});
+  lst.index({"LISTE2", "DTOS(LDATE)+LTIME", 13});
+  lst.index({"LISTE3", "LISTCODE", 8});
+}
+
+// The printer and paper types. Usage groups pair them: a type whose USED is one group code
+// ("U1") belongs to it, and its partners are the types whose USED holds that code.
+
+/// A printer type's sequences, as hexadecimal text.
+struct PrinterType {
+  const char* code;
+  const char* name;
+  const char* used;
+  const char* init;
+  const char* lpi6;
+  const char* lpi8;
+  const char* cpi10;
+  const char* cpi12;
+  const char* cpi17;
+  const char* cpi20;
+  const char* bold[2];
+  const char* italic[2];
+  const char* underline[2];
+  const char* fonts[4];
+  const char* font_names[4];
+};
+
+void write_printer_types(const fs::path& folder) {
+  TableWriter prts(
+      folder / "PRTS.DBF",
+      {{"CODE", "C", 10},   {"NAME", "C", 30},  {"NB_UPD", "N", 3},  {"USED", "C", 10},   {"SINI", "C", 120},
+       {"S6LPI", "C", 30},  {"S8LPI", "C", 30}, {"S10CPI", "C", 30}, {"S12CPI", "C", 30}, {"S17CPI", "C", 30},
+       {"S20CPI", "C", 30}, {"SBLD1", "C", 30}, {"SBLD0", "C", 30},  {"SITL1", "C", 30},  {"SITL0", "C", 30},
+       {"SUND1", "C", 30},  {"SUND0", "C", 30}, {"SF1", "C", 30},    {"SF2", "C", 30},    {"SF3", "C", 30},
+       {"SF4", "C", 30},    {"NF1", "C", 20},   {"NF2", "C", 20},    {"NF3", "C", 20},    {"NF4", "C", 20},
+       {"CVTBL", "M", 10}});
+  const PrinterType types[] = {
+      {"EPSON",
+       "Imprimanta matriceala 9/24 ace",
+       "U1",
+       "1B,40,",
+       "1B,32,",
+       "1B,30,",
+       "12,1B,50,",
+       "12,1B,4D,",
+       "1B,50,0F,",
+       "1B,4D,0F,",
+       {"1B,45,", "1B,46,"},
+       {"1B,34,", "1B,35,"},
+       {"1B,2D,31,", "1B,2D,30,"},
+       {"1B,78,30,", "1B,78,31,1B,6B,30,", "1B,78,31,1B,6B,31,", "1B,78,31,1B,6B,32,"},
+       {"Draft", "Roman", "Sans Serif", "Courier"}},
+      {"LASER",
+       "Imprimanta laser PCL",
+       "U2",
+       "1B,45,",
+       "1B,26,6C,36,44,",
+       "1B,26,6C,38,44,",
+       "1B,28,73,31,30,48,",
+       "1B,28,73,31,32,48,",
+       "1B,28,73,31,36,2E,36,37,48,",
+       "",
+       {"1B,28,73,33,42,", "1B,28,73,30,42,"},
+       {"1B,28,73,31,53,", "1B,28,73,30,53,"},
+       {"1B,26,64,30,44,", "1B,26,64,40,"},
+       {"1B,28,73,33,54,", "1B,28,73,30,54,", "1B,28,73,34,31,34,38,54,", "1B,28,73,31,36,36,30,32,54,"},
+       {"Courier", "Line Printer", "Univers", "Times"}},
+      // Driven through the system's printers: the dialog offers them, the default one first.
+      {"LASERW",
+       "Imprimanta laser din sistem",
+       "U2",
+       "1B,57,49,4E,1B,70,00,1B,45,",
+       "1B,26,6C,36,44,",
+       "1B,26,6C,38,44,",
+       "1B,28,73,31,30,48,",
+       "1B,28,73,31,32,48,",
+       "1B,28,73,31,36,2E,36,37,48,",
+       "",
+       {"1B,28,73,33,42,", "1B,28,73,30,42,"},
+       {"1B,28,73,31,53,", "1B,28,73,30,53,"},
+       {"1B,26,64,30,44,", "1B,26,64,40,"},
+       {"1B,28,73,33,54,", "", "", ""},
+       {"Courier", "", "", ""}},
+      // A text file: the densities are there, with no sequence to send.
+      {"TEXT",
+       "Fisier text, fara coduri",
+       "U3",
+       "",
+       "00,",
+       "",
+       "00,",
+       "",
+       "",
+       "",
+       {"", ""},
+       {"", ""},
+       {"", ""},
+       {"", "", "", ""},
+       {"Text", "", "", ""}},
+      {"IBM",
+       "Imprimanta veche, scoasa din uz",
+       "",
+       "",
+       "1B,32,",
+       "",
+       "12,",
+       "",
+       "",
+       "",
+       {"1B,45,", "1B,46,"},
+       {"", ""},
+       {"", ""},
+       {"", "", "", ""},
+       {"", "", "", ""}},
+  };
+  for (const PrinterType& t : types) {
+    prts.add({{"CODE", t.code},         {"NAME", t.name},         {"USED", t.used},          {"SINI", t.init},
+              {"S6LPI", t.lpi6},        {"S8LPI", t.lpi8},        {"S10CPI", t.cpi10},       {"S12CPI", t.cpi12},
+              {"S17CPI", t.cpi17},      {"S20CPI", t.cpi20},      {"SBLD1", t.bold[0]},      {"SBLD0", t.bold[1]},
+              {"SITL1", t.italic[0]},   {"SITL0", t.italic[1]},   {"SUND1", t.underline[0]}, {"SUND0", t.underline[1]},
+              {"SF1", t.fonts[0]},      {"SF2", t.fonts[1]},      {"SF3", t.fonts[2]},       {"SF4", t.fonts[3]},
+              {"NF1", t.font_names[0]}, {"NF2", t.font_names[1]}, {"NF3", t.font_names[2]},  {"NF4", t.font_names[3]}});
+  }
+}
+
+void write_paper_types(const fs::path& folder) {
+  TableWriter paps(folder / "PAPS.DBF", {{"CODE", "C", 10},
+                                         {"NAME", "C", 30},
+                                         {"NB_UPD", "N", 3},
+                                         {"USED", "C", 10},
+                                         {"LEN", "N", 4},
+                                         {"WIDTH", "N", 4},
+                                         {"FACEBACK", "L", 1}});
+  struct PaperType {
+    const char* code;
+    const char* name;
+    const char* used;
+    int length;
+    int width;
+    bool both_sides;
+  };
+  const PaperType types[] = {
+      {"C80", "Hirtie continua 80 coloane", "U1", 72, 80, false},
+      {"C136", "Hirtie continua 136 coloane", "U1", 72, 136, false},
+      {"A4", "A4 portret", "U2U3", 70, 80, false},
+      {"A4FV", "A4 portret fata-verso", "U2", 70, 80, true},
+      {"A4L", "A4 peisaj", "U2", 48, 115, false},
+      {"ROLA", "Fisier fara pagini", "U3", 9999, 250, false},
+  };
+  for (const PaperType& t : types) {
+    paps.add({{"CODE", t.code},
+              {"NAME", t.name},
+              {"USED", t.used},
+              {"LEN", t.length},
+              {"WIDTH", t.width},
+              {"FACEBACK", t.both_sides}});
+  }
+}
+
+/// The help behind F1 on the print dialog's density: what a line holds on each paper.
+void write_format_help(const fs::path& folder) {
+  const std::string text = script({
+      "Latimea rindului (caractere) dupa densitate:",
+      "",
+      "  Hirtie        10 cpi  12 cpi  17 cpi  20 cpi",
+      "  80 coloane      80      96     133     160",
+      "  136 coloane    136     163     226     272",
+      "  A4 portret      80      96     133       -",
+      "  A4 peisaj      115     138     191       -",
+      "",
+      "Lungimea paginii (rinduri): 6 lpi = lungimea hirtiei,",
+      "8 lpi = lungimea hirtiei x 8 / 6.",
+  });
+  std::ofstream(folder / "FORMAT.HLP", std::ios::binary) << text << '\x1a';
 }
 
 void write_operation_journal(const fs::path& folder) {
@@ -417,6 +599,9 @@ void make_database(const fs::path& root, const SampleDatabase& sample) {
   write_company(folder, sample);
   write_state(folder);
   write_list_catalogue(folder);
+  write_printer_types(folder);
+  write_paper_types(folder);
+  write_format_help(folder);
   write_operation_journal(folder);
   write_palettes(folder);
   write_component_commands(folder, sample);

@@ -3,6 +3,12 @@
 #   BENCH_DOCUMENTS   documents of the large update (200000)
 #   BENCH_LINEAR      documents of the linearity run (1000000; 0 leaves it out)
 #   BENCH_VIEW_MB     size of the viewed text in MB (200)
+#   BENCH_ROUNDS      rounds of each comparison (3)
+#
+# Each comparison runs its two sides in turn, round after round, and keeps the best time of
+# each side: on a shared machine the best of a few runs is the one least disturbed by others.
+# Before anything is timed the file system is synced, so that no run pays for writing out
+# what an earlier step left waiting.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$PWD/build/linux
@@ -12,10 +18,13 @@ python=/usr/bin/python3
 documents=${BENCH_DOCUMENTS:-200000}
 linear=${BENCH_LINEAR:-1000000}
 view_mb=${BENCH_VIEW_MB:-200}
+rounds=${BENCH_ROUNDS:-3}
 tiny=10
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/rv-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
+
+settle() { sync -f "$work"; }
 
 # Runs a command, keeping its seconds and peak memory (KB) in the variables seconds and peak.
 measure() {
@@ -24,44 +33,59 @@ measure() {
   read -r seconds peak <"$work/time"
 }
 
+# The smaller and the larger of two numbers; an empty first one counts as none yet.
+best() { awk -v a="$1" -v b="$2" 'BEGIN { print (a == "" || b + 0 < a + 0 ? b : a) }'; }
+most() { awk -v a="$1" -v b="$2" 'BEGIN { print (a == "" || b + 0 > a + 0 ? b : a) }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
 megabytes() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
 minus() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a - b }'; }
 
-# One variant-1 update over a fresh database of that many documents: seconds and peak.
-update_of() {
-  local folder=$work/db$1
-  "$bench" database "$folder" "$1" >/dev/null
-  (cd "$folder" && measure "$updater" /S </dev/null && echo "$seconds $peak")
+# A variant-1 database of that many documents, written and synced, in $work/src<count>.
+make_source() {
+  "$bench" database "$work/src$1" "$1" >/dev/null
+  settle
 }
 
-copy_of() {
-  local folder=$work/copy$1
-  "$bench" database "$work/src$1" "$1" >/dev/null
-  measure bash -c "cp -r '$work/src$1' '$folder' && sync -f '$folder'"
-  echo "$seconds"
+# Rounds of: the copy of the source database timed as cp -r + sync -f, then a variant-1
+# update timed over that fresh copy. Sets copy_seconds, update_seconds (both the best) and
+# update_peak (the largest).
+copy_and_update() {
+  local copy=$work/copy$1
+  copy_seconds="" update_seconds="" update_peak=""
+  for ((round = 0; round < rounds; round++)); do
+    measure bash -c "cp -r '$work/src$1' '$copy' && sync -f '$copy'"
+    copy_seconds=$(best "$copy_seconds" "$seconds")
+    (cd "$copy" && measure "$updater" /S </dev/null)
+    read -r seconds peak <"$work/time"
+    update_seconds=$(best "$update_seconds" "$seconds")
+    update_peak=$(most "$update_peak" "$peak")
+    rm -rf "$copy"
+    settle
+  done
 }
 
 echo "Update, variant 1 (the time of a $tiny-document database taken off):"
-read -r tiny_seconds _ < <(update_of $tiny)
-read -r large_seconds large_peak < <(update_of "$documents")
-copy_seconds=$(copy_of "$documents")
-large_work=$(minus "$large_seconds" "$tiny_seconds")
+make_source $tiny
+copy_and_update $tiny
+tiny_seconds=$update_seconds
+make_source "$documents"
+copy_and_update "$documents"
+large_work=$(minus "$update_seconds" "$tiny_seconds")
 echo "  $documents documents: ${large_work} s against cp -r + sync -f ${copy_seconds} s:" \
-  "ratio $(ratio "$large_work" "$copy_seconds") (at most 5); peak $(megabytes "$large_peak") MB (under 64)"
+  "ratio $(ratio "$large_work" "$copy_seconds") (at most 5); peak $(megabytes "$update_peak") MB (under 64)"
+rm -rf "$work/src$documents"
 if [ "$linear" -gt 0 ]; then
-  read -r linear_seconds linear_peak < <(update_of "$linear")
-  linear_work=$(minus "$linear_seconds" "$tiny_seconds")
+  make_source "$linear"
+  copy_and_update "$linear"
+  linear_work=$(minus "$update_seconds" "$tiny_seconds")
   per_large=$(awk -v s="$large_work" -v n="$documents" 'BEGIN { print s / n }')
   per_linear=$(awk -v s="$linear_work" -v n="$linear" 'BEGIN { print s / n }')
   echo "  $linear documents: ${linear_work} s; time a document against the smaller run:" \
-    "ratio $(ratio "$per_linear" "$per_large") (1 is linear); peak $(megabytes "$linear_peak") MB"
+    "ratio $(ratio "$per_linear" "$per_large") (1 is linear); peak $(megabytes "$update_peak") MB"
 fi
-rm -rf "$work"/db* "$work"/src* "$work"/copy*
+rm -rf "$work"/src*
 
 echo "Script loop of 3,000,000 passes:"
-measure "$bench" script
-script_seconds=$seconds
 cat >"$work/loop.py" <<'PY'
 i = 0
 s = 0
@@ -70,8 +94,15 @@ while i < 3000000:
     if i % 2 == 0:
         s = s + i
 PY
-measure "$python" "$work/loop.py"
-echo "  ${script_seconds} s against python3 ${seconds} s: ratio $(ratio "$script_seconds" "$seconds") (at most 2)"
+script_seconds="" python_seconds=""
+for ((round = 0; round < rounds; round++)); do
+  measure "$bench" script
+  script_seconds=$(best "$script_seconds" "$seconds")
+  measure "$python" "$work/loop.py"
+  python_seconds=$(best "$python_seconds" "$seconds")
+done
+echo "  ${script_seconds} s against python3 ${python_seconds} s:" \
+  "ratio $(ratio "$script_seconds" "$python_seconds") (at most 2)"
 
 echo "Viewer to the end of a ${view_mb} MB text:"
 "$python" - "$work/view.txt" "$view_mb" <<'PY'
@@ -85,8 +116,14 @@ with open(sys.argv[1], "wb") as out:
         n += 10000
         size += len(chunk)
 PY
-measure "$bench" view "$work/view.txt"
-view_seconds=$seconds view_peak=$peak
-measure wc -l "$work/view.txt"
-echo "  ${view_seconds} s against wc -l ${seconds} s: ratio $(ratio "$view_seconds" "$seconds") (at most 30);" \
+settle
+view_seconds="" wc_seconds="" view_peak=""
+for ((round = 0; round < rounds; round++)); do
+  measure "$bench" view "$work/view.txt"
+  view_seconds=$(best "$view_seconds" "$seconds")
+  view_peak=$(most "$view_peak" "$peak")
+  measure wc -l "$work/view.txt"
+  wc_seconds=$(best "$wc_seconds" "$seconds")
+done
+echo "  ${view_seconds} s against wc -l ${wc_seconds} s: ratio $(ratio "$view_seconds" "$wc_seconds") (at most 30);" \
   "peak $(megabytes "$view_peak") MB (under 32)"

@@ -2,6 +2,8 @@
 // prefix filter and the F1 page of code filters. The applications table and the general
 // commands here, and the printer and paper types of the printing, differ only in their
 // columns, titles and answers.
+#include "browse/pick_lists.hpp"
+
 #include "base/safe_text.hpp"
 #include "browse/file_window.hpp"
 #include "browse/pick_answers.hpp"
@@ -9,6 +11,8 @@
 #include "runtime/library/settings.hpp"
 #include "runtime/runtime.hpp"
 #include "runtime/tables/tables.hpp"
+#include "runtime/values/text.hpp"
+#include "ui/get_window.hpp"
 #include "ui/keys.hpp"
 #include "ui/window_manager.hpp"
 
@@ -134,20 +138,49 @@ std::string text_field(xb::DbfArea& table, std::string_view name) {
   return value.is_text() ? value.text() : std::string();
 }
 
-/// The first character of what the user had typed where F1 asked for the list.
-std::string typed_start() {
+/// What the user was editing where F1 asked for the list: the current column of a file
+/// window or the active field of a get window; empty when the list came another way.
+std::string typed_value() {
   const std::optional<Window> active = active_window();
   if (!active || active->last_key().get() != key::F1) return {};
   Value value;
   if (active->has_type(type_letter::File)) {
     if (const std::optional<FColumn> column = FileWindow(*active).current_column()) value = column->current_value();
   } else if (active->has_type(type_letter::Get)) {
-    // The active field's value, through the name of the variable it edits.
-    const Value field = xb::call_function("READVAR");
-    if (field.is_text() && !field.text().empty()) value = xb::evaluate(field.text());
+    if (const xb::InputFieldPtr field = xb::input_field_of(read_state().active)) {
+      value = field->var_get();
+    } else {
+      // The active field's value, through the name of the variable it edits.
+      const Value name = xb::call_function("READVAR");
+      if (name.is_text() && !name.text().empty()) value = xb::evaluate(name.text());
+    }
   }
-  return value.is_text() && !value.text().empty() ? value.text().substr(0, 1) : std::string();
+  return value.is_text() ? value.text() : std::string();
 }
+
+/// The first character of what the user had typed where F1 asked for the list.
+std::string typed_start() { return typed_value().substr(0, 1); }
+
+/// Enter takes the row the window shows once it has settled.
+Value settled_enter(const xb::Cell& file_window) {
+  return xb::make_block([file_window](xb::Args) {
+    if (const std::optional<Window> w = window_of(*file_window)) QF_STABILIZE(*w, Value(false));
+    return Value(true);
+  });
+}
+
+/// Turns SOFTSEEK on for the positioning and gives the previous setting back.
+class SoftSeekOn {
+ public:
+  SoftSeekOn() : previous_(xb::rt().settings.soft_seek) { xb::rt().settings.soft_seek = true; }
+  ~SoftSeekOn() { restore(); }
+  SoftSeekOn(const SoftSeekOn&) = delete;
+  SoftSeekOn& operator=(const SoftSeekOn&) = delete;
+  void restore() { xb::rt().settings.soft_seek = previous_; }
+
+ private:
+  bool previous_;
+};
 
 }  // namespace
 
@@ -224,10 +257,7 @@ Value HLP_GCMD(Value top, Value left, Value bottom, Value prefix, xb::Opt<xb::Bl
                 kHelpPalette,
                 std::move(columns),
                 static_cast<int>(bottom.num() - top.num()) - kCommandCursorAboveBottom,
-                xb::make_block([file_window](xb::Args) {
-                  if (const std::optional<Window> w = window_of(*file_window)) QF_STABILIZE(*w, Value(false));
-                  return Value(true);
-                })};
+                settled_enter(file_window)};
   Window w = pick_window(list);
   *file_window = w.value();
   const bool picked = chosen(Q_POPUPWINDOW(w, std::nullopt)) && FileWindow(w).caller().row() > 0;
@@ -242,6 +272,32 @@ Value HLP_GCMD(Value top, Value left, Value bottom, Value prefix, xb::Opt<xb::Bl
   if (!picked && mode.is_nil()) place.back();
   if (!mode.is_nil()) return Value();
   return Value(picked);
+}
+
+bool pick_table_code(const CodeTablePick& pick, Value top, Value left, Value bottom, Value enter) {
+  const xb::PrivateFrame frame(xb::rt().variables);
+  xb::Cell file_window = xb::rt().variables.declare_private(kFileWindowVariable);
+  SoftSeekOn soft_seek;
+  const PickPlace place(pick.alias);
+  xb::DbfArea* table = place.table();
+  if (!table) return false;
+  if (const std::string typed = typed_value(); !xb::trim(typed).empty() && pick.open_on) pick.open_on(typed);
+  soft_seek.restore();
+
+  PickList list{top,          left, bottom, display_name(table->number(), pick.alias),
+                kHelpPalette, {},   1,      settled_enter(file_window)};
+  for (const PickColumn& column : pick.columns)
+    list.columns.push_back(code_column(column.heading, std::string(column.field), "", column.flags));
+  Window w = pick_window(list);
+  *file_window = w.value();
+  const bool picked = chosen(Q_POPUPWINDOW(w, std::nullopt)) && FileWindow(w).caller().row() > 0;
+  if (picked) {
+    const bool confirm = !(enter.is_logical() && !enter.logical()) && confirm_on();
+    type_answer(text_field(*table, pick.code_field), confirm);
+  } else {
+    place.back();
+  }
+  return picked;
 }
 
 void register_pick_lists(xb::FunctionTable& table) {

@@ -475,6 +475,13 @@ xb::Value Q_NEWGROUP(xb::Value title, xb::Value footer, xb::Value key, xb::Value
 
 void Q_REPORT(xb::ArrayPtr job_array, xb::Value summary) {
   PrintJob job(std::move(job_array));
+  // A report needs a group level: a job without any is the plain list of one level with a
+  // constant key and neither title nor footer.
+  if (job.groups().get().empty()) {
+    const xb::Value constant = xb::make_block([](xb::Args) { return xb::Value(true); });
+    job.groups().raw().items().push_back(
+        Q_NEWGROUP(xb::Value(), xb::Value(), constant, xb::Value(), xb::Value(), xb::Value(0)));
+  }
   xb::PrivateFrame frame(xb::rt().variables);
   xb::rt().variables.declare_private(kNextPageLevel, xb::Value(0));
   Report report(job, summary.is_logical() && summary.logical());

@@ -124,7 +124,7 @@ void BlockRunner::run_while(ScriptLine& line, bool blind) {
       return;
     }
     if (!condition(line)) return;
-    cursor_ = body;
+    cursor_.rewind_to(body);
   }
 }
 

@@ -94,37 +94,36 @@ ScriptCursor ScriptSource::start(std::shared_ptr<ScriptSource> source) {
 }
 
 ScriptLine& ScriptSource::next_line(ScriptCursor& cursor) {
-  if (cursor.line == ScriptLine::kUnknown) cursor.line = line_at(cursor.position, cursor.lines_read);
-  ScriptLine& line = lines_[static_cast<std::size_t>(cursor.line)];
-  if (line.following == ScriptLine::kUnknown) line.following = line_at(line.next, line.lines_read);
+  if (!cursor.line) cursor.line = line_at(cursor.position, cursor.lines_read);
+  ScriptLine& line = *cursor.line;
+  if (!line.following) line.following = line_at(line.next, line.lines_read);
   cursor.position = line.next;
   cursor.lines_read = line.lines_read;
   cursor.line = line.following;
   return line;
 }
 
-std::ptrdiff_t ScriptSource::line_at(std::size_t position, std::size_t lines_read) {
+ScriptLine* ScriptSource::line_at(std::size_t position, std::size_t lines_read) {
   const auto known = by_position_.find(position);
   return known != by_position_.end() ? known->second : read_line(position, lines_read);
 }
 
-std::ptrdiff_t ScriptSource::read_line(std::size_t position, std::size_t lines_read) {
-  const auto index = static_cast<std::ptrdiff_t>(lines_.size());
+ScriptLine* ScriptSource::read_line(std::size_t position, std::size_t lines_read) {
   ScriptLine& line = lines_.emplace_back();
-  by_position_.emplace(position, index);
+  by_position_.emplace(position, &line);
   if (position >= text_.size()) {
     // The end reads as itself again, one physical line past the last.
     line.next = position;
     line.lines_read = line_count_ + 1;
-    line.following = index;
-    return index;
+    line.following = &line;
+    return &line;
   }
   std::size_t next = position;
   std::size_t physical = 0;
   classify(line, read_logical(next, physical));
   line.next = next;
   line.lines_read = lines_read + physical;
-  return index;
+  return &line;
 }
 
 std::string ScriptSource::read_logical(std::size_t& position, std::size_t& physical) const {

@@ -58,10 +58,9 @@ struct ScriptLine {
   Keyword keyword = Keyword::EndOfText;
   std::string rest;  ///< the text after the keyword; an expression line's whole text
   std::vector<Piece> pieces;
-  std::size_t next = 0;        ///< character position of the following line
-  std::size_t lines_read = 0;  ///< physical lines read once this line is read
-  static constexpr std::ptrdiff_t kUnknown = -1;
-  std::ptrdiff_t following = kUnknown;  ///< the line read next, once known
+  std::size_t next = 0;             ///< character position of the following line
+  std::size_t lines_read = 0;       ///< physical lines read once this line is read
+  ScriptLine* following = nullptr;  ///< the line read next, once known
 };
 
 class ScriptSource;
@@ -71,7 +70,15 @@ struct ScriptCursor {
   std::shared_ptr<ScriptSource> source;
   std::size_t position = 0;
   std::size_t lines_read = 0;
-  std::ptrdiff_t line = ScriptLine::kUnknown;  ///< the kept line that starts at `position`
+  ScriptLine* line = nullptr;  ///< the kept line that starts at `position`, once known
+
+  /// Goes back to a place read earlier in the same text, as a loop does for each pass:
+  /// the text stays, only the place changes.
+  void rewind_to(const ScriptCursor& earlier) {
+    position = earlier.position;
+    lines_read = earlier.lines_read;
+    line = earlier.line;
+  }
 };
 
 class ScriptSource {
@@ -93,15 +100,15 @@ class ScriptSource {
 
  private:
   /// The kept line that starts at `position`, read now when it is new.
-  std::ptrdiff_t line_at(std::size_t position, std::size_t lines_read);
-  std::ptrdiff_t read_line(std::size_t position, std::size_t lines_read);
+  ScriptLine* line_at(std::size_t position, std::size_t lines_read);
+  ScriptLine* read_line(std::size_t position, std::size_t lines_read);
   /// Reads the physical lines of one logical line from `position`, which moves past them.
   std::string read_logical(std::size_t& position, std::size_t& physical) const;
 
   std::string text_;
   std::size_t line_count_;
   std::deque<ScriptLine> lines_;  ///< stable addresses: callers keep references
-  std::unordered_map<std::size_t, std::ptrdiff_t> by_position_;
+  std::unordered_map<std::size_t, ScriptLine*> by_position_;
 };
 
 }  // namespace qkit

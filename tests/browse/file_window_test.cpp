@@ -190,6 +190,32 @@ TEST_F(FileWindowTest, WithASeekTextTheRecordsReadForAScreenDoNotGrowWithTheTabl
   EXPECT_LT(reads[2], 400u);
 }
 
+TEST_F(FileWindowTest, TheKeyAboveARangeEndingInTheHighestByteLiesAboveTheWholeRange) {
+  struct Case {
+    std::string text, above;
+  };
+  const std::vector<Case> cases{{"30", "31"}, {"3\xFF", "4"}, {"A\xFF\xFF", "B"}, {"", ""}};
+  for (const Case& c : cases) EXPECT_EQ(call("Q_NEXTSTR", {Value(c.text)}).text(), c.above) << c.text;
+
+  // With the seek text "3" + byte 255, the last record of the range is found, not one below it.
+  const std::string high = "3\xFF";
+  open_goods({{"2", "A", 1}, {"3\xFE", "B", 2}, {high + "1", "C", 3}, {high + "2", "D", 4}, {"4", "E", 5}});
+  std::vector<Value> columns = goods_columns();
+  FColumn(columns[0].array_ptr()).filter_text() = high;
+  Window w = file_window(kTop, kLeft, kBottom, columns);
+  call("Q_CREATEWINDOW", {w.value()});
+  EXPECT_EQ(FileWindow(w).state().seek_column().get(), 1);
+  const auto code = [] {
+    const std::string padded = current_code();
+    return padded.substr(0, padded.find_last_not_of(' ') + 1);
+  };
+  call("QF_GOBOTTOM", {w.value()});
+  EXPECT_EQ(code(), high + "2");
+  call("QF_GOTOP", {w.value()});
+  EXPECT_EQ(code(), high + "1");
+  call("Q_DESTROYWINDOW", {w.value()});
+}
+
 TEST_F(FileWindowTest, AKeyPressedDuringAFilterScanBreaksItOff) {
   open_numbered_goods(2000);
   // The name filter "Z" passes no record: the redraw would test every one of them. The Esc

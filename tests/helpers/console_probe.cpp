@@ -2,10 +2,16 @@
 // MAIN(report) first writes more lines than the window shows, so that the window stands
 // scrolled inside its larger buffer, then tries the console functions and writes what it
 // saw into the report, one "name=value" a line.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "base/startup.hpp"
 #include "runtime/runtime.hpp"
 #include "runtime/screen/screen.hpp"
 
@@ -17,6 +23,8 @@ constexpr int kNewColumns = 90;
 constexpr std::size_t kHeightSlot = 1;
 const std::string kLongFace(40, 'F');
 const std::string kClipboardText = "Lipit \xB3 din consola\r\nrand 2";
+const std::string kDatabaseFolder = "C:\\DATE\\";
+constexpr DWORD kLongestTitle = 256;
 
 xb::Value call(std::string_view name, std::vector<xb::Value> args = {}) {
   return xb::call_function(name, std::move(args));
@@ -55,6 +63,15 @@ void MAIN(std::string report_file) {
   xb::Screen& screen = xb::screen();
   note("screen", std::to_string(screen.cols()) + "x" + std::to_string(screen.rows()));
   note("driver", screen.console().name());
+
+  // The start-up's console steps: the title names the product and the database folder.
+  xb::rt().variables.declare_public("Q_APPLIDNT", xb::Value::array({xb::Value("VORAN Soft SRL"), xb::Value("qGOODT"),
+                                                                    xb::Value("V 4.3"), xb::Value("")}));
+  qkit::start_console(kDatabaseFolder);
+  char title[kLongestTitle] = {};
+  GetConsoleTitleA(title, kLongestTitle);
+  note("startup_title", title);
+  note("startup_screen", std::to_string(screen.cols()) + "x" + std::to_string(screen.rows()));
 
   call("SETCONSOLETITLE", {xb::Value("RV870B8 proba - C:\\DATE")});
   call("DELCLOSEMENU");

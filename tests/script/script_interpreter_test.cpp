@@ -68,6 +68,10 @@ TEST_F(InterpreterTest, LinesPiecesAndBlocksSetTheirVariables) {
        script(
            {"n := 0", "s := 0", "#WHILE n < 3", "n := n + 1", "#WHILE .T.", "s := s + 1", "#EXIT", "#ENDDO", "#ENDDO"}),
        {{"n", 3}, {"s", 3}}},
+      {"a loop that includes a text on every pass",
+       script(
+           {"n := 0", "s := 0", "t := 's := s + n'", "#WHILE n < 3", "n := n + 1", "#SDO t", "s := s * 10", "#ENDDO"}),
+       {{"n", 3}, {"s", 1230}}},
       {"a false loop reads its body blind",
        script({"#WHILE .F.", "#DO NOWHERE", "x := UNDEFINED_FN()", "#IF UNDEFINED_FN()", "#ENDIF", "#ENDDO", "y := 1"}),
        {{"x", xb::Value()}, {"y", 1}}},

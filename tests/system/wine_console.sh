@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The console window's functions of the Windows program in a real console window: Wine's
 # own console window (wineconsole) on a virtual display. The probe scrolls the window inside
-# its larger buffer before it asks for the size, reads and sets the font, passes text
-# through the clipboard and changes the screen mode (tests/helpers/console_probe.cpp).
+# its larger buffer before it asks for the size, runs the start-up's console steps (title
+# and screen size), reads and sets the font, passes text through the clipboard and changes
+# the screen mode (tests/helpers/console_probe.cpp).
 # Wine's console window has no system menu, so that the Close item cannot be seen to go; in
 # a terminal instead of a window, Wine's console cannot change its font or its size.
 set -euo pipefail
@@ -34,6 +35,8 @@ expect "the console driver" "$(value driver)" WIN
 expect "the window's size is the screen's" "$(value size)" "$(value screen)"
 rows=$(value size | cut -dx -f2)
 [ "$rows" -lt 60 ] || { echo "the size counts the buffer's lines above the window: $rows rows"; failures=$((failures + 1)); }
+expect "the start-up's title" "$(value startup_title)" 'qGOODT - C:\DATE'
+expect "the start-up's screen is the window's" "$(value startup_screen)" "$(value size)"
 expect "the font set to itself" "$(value font_again)" "$(value font)"
 height=$(value font | cut -d, -f2 | cut -dx -f2)
 expect "the taller font" "$(value font_taller | cut -d, -f2 | cut -dx -f2)" "$((height + 2))"

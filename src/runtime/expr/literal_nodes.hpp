@@ -12,7 +12,7 @@ namespace xb::expr {
 class LiteralNode : public Node {
  public:
   explicit LiteralNode(Value value) : value_(std::move(value)) {}
-  Value eval(Context&) const override { return value_; }
+  Value eval(Context&) const override { return copy_of(value_); }
 
  private:
   Value value_;

@@ -57,6 +57,17 @@ Cell visible_or_new(Symbol* symbol) {
   return rt().variables.declare_private(symbol);
 }
 
+/// Stores into the variable of that name, declaring a private when none is visible. The
+/// value has been computed already, so the cell is not held: this is the assignment of
+/// every script line, and it saves taking a share in the cell and giving it back.
+void store(Symbol* symbol, Value value) {
+  if (const Cell& cell = symbol->visible()) {
+    *cell = std::move(value);
+  } else {
+    *rt().variables.declare_private(symbol) = std::move(value);
+  }
+}
+
 Value modify_cell(const Context& cx, const Symbol* symbol, const Modifier& modifier, Value* old) {
   const Cell cell = symbol->visible();
   if (!cell) return no_variable(cx, symbol);
@@ -78,14 +89,14 @@ Value modify_field(WorkArea* area, int position, const Modifier& modifier, Value
 
 Value NameNode::eval(Context& cx) const {
   if (auto [area, position] = current_field(symbol_->name); position > 0) return area->get_field(position);
-  if (const Cell& cell = symbol_->visible()) return *cell;
+  if (const Cell& cell = symbol_->visible()) return copy_of(*cell);
   return no_variable(cx, symbol_);
 }
 
 void NameNode::assign(Context& cx, Value value) const {
   refuse_in_probe(cx);
   if (auto [area, position] = current_field(symbol_->name); position > 0) return area->put_field(position, value);
-  *visible_or_new(symbol_) = std::move(value);
+  store(symbol_, std::move(value));
 }
 
 Value NameNode::modify(Context& cx, const Modifier& modifier, Value* old) const {
@@ -103,13 +114,13 @@ Value NameNode::reference(Context& cx) const {
 bool NameNode::defined() const { return current_field(symbol_->name).second > 0 || symbol_->visible(); }
 
 Value MemvarNode::eval(Context& cx) const {
-  if (const Cell& cell = symbol_->visible()) return *cell;
+  if (const Cell& cell = symbol_->visible()) return copy_of(*cell);
   return no_variable(cx, symbol_);
 }
 
 void MemvarNode::assign(Context& cx, Value value) const {
   refuse_in_probe(cx);
-  *visible_or_new(symbol_) = std::move(value);
+  store(symbol_, std::move(value));
 }
 
 Value MemvarNode::modify(Context& cx, const Modifier& modifier, Value* old) const {

@@ -32,8 +32,4 @@ int height_over(const std::vector<NodePtr>& children) {
   return height + 1;
 }
 
-void stop_if_probing(const Context& cx, ProbeStop why) {
-  if (cx.probe) throw why;
-}
-
 }  // namespace xb::expr

@@ -69,12 +69,21 @@ class Node {
 
 using NodePtr = std::unique_ptr<Node>;
 
+/// A copy of the value for a node to give. Numbers, what most nodes give, are copied as
+/// numbers: much quicker than the general copy, which has to find out what it holds.
+inline Value copy_of(const Value& value) {
+  if (value.is_number()) return Value(value.number_layout());
+  return value;
+}
+
 /// The height of a node over the given children (null children count as nothing).
 int height_over(std::initializer_list<const Node*> children);
 int height_over(const std::vector<NodePtr>& children);
 
 /// Ends TYPE()'s probe for the reason given when the context is probing; does nothing
 /// otherwise.
-void stop_if_probing(const Context& cx, ProbeStop why);
+inline void stop_if_probing(const Context& cx, ProbeStop why) {
+  if (cx.probe) throw why;
+}
 
 }  // namespace xb::expr

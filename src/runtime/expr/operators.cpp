@@ -135,13 +135,17 @@ Value zero_division(BinaryOp op, const Value& a, const Value& b) {
   return raise_error(std::move(e));
 }
 
+/// Whether a double holds a whole number exactly. The range is tested first, so the
+/// conversion to an integer is defined; it is also much quicker than std::trunc.
+bool exactly_whole(double value) {
+  constexpr double kExactWhole = 9007199254740992.0;  // 2^53
+  return std::fabs(value) < kExactWhole && static_cast<double>(static_cast<std::int64_t>(value)) == value;
+}
+
 /// The remainder with the sign of the dividend, as fmod gives it; whole numbers that a
 /// double holds exactly (the usual case in scripts) take the much quicker integer way.
 double remainder(double x, double y) {
-  constexpr double kExactWhole = 9007199254740992.0;  // 2^53
-  const bool whole =
-      std::trunc(x) == x && std::trunc(y) == y && std::fabs(x) < kExactWhole && std::fabs(y) < kExactWhole;
-  if (!whole) return std::fmod(x, y);
+  if (!exactly_whole(x) || !exactly_whole(y)) return std::fmod(x, y);
   const auto r = static_cast<double>(static_cast<std::int64_t>(x) % static_cast<std::int64_t>(y));
   return r == 0 ? std::copysign(0.0, x) : r;  // fmod keeps the sign of a zero
 }
