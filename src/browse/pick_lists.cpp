@@ -5,6 +5,7 @@
 #include "browse/pick_lists.hpp"
 
 #include "base/safe_text.hpp"
+#include "browse/column_blocks.hpp"
 #include "browse/file_window.hpp"
 #include "browse/pick_answers.hpp"
 #include "runtime/expr/compiler.hpp"
@@ -37,23 +38,8 @@ constexpr int kCommandCursorAboveBottom = 9;
 
 xb::Tables& tables() { return xb::rt().tables(); }
 
-Value field_block(std::string field) {
-  return xb::make_block([field](xb::Args) {
-    xb::WorkArea* area = tables().current();
-    const int position = area ? area->field_position(field) : 0;
-    return position > 0 ? area->get_field(position) : Value();
-  });
-}
-
 bool begins_with(const Value& value, const std::string& text) {
   return value.is_text() && value.text().compare(0, text.size(), text) == 0;
-}
-
-/// {|value, text| value begins with text}.
-Value prefix_filter() {
-  return xb::make_block([](xb::Args args) {
-    return Value(args.size() > 1 && args[1].deref().is_text() && begins_with(args[0].deref(), args[1].deref().text()));
-  });
 }
 
 Value code_page_help() {

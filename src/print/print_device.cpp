@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 
+#include "base/command_words.hpp"
 #include "base/descriptors.hpp"
 #include "base/files.hpp"
 #include "base/named_calls.hpp"
@@ -46,13 +47,6 @@ std::string two_digits(int n) {
   return text.data();
 }
 
-/// A value put into a command line: one word for the shell, whatever it holds.
-std::string shell_word(std::string_view value) {
-  std::string quoted = "'";
-  for (char c : value) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
 void replace_all(std::string& text, std::string_view token, const std::string& value) {
   for (std::size_t at = text.find(token); at != std::string::npos; at = text.find(token, at + value.size()))
     text.replace(at, token.size(), value);
@@ -68,7 +62,7 @@ void replace_code_runs(std::string& text, const std::string& code, bool quote) {
     while (first > 0 && text[first - 1] == 'c') --first;
     const std::size_t run = last - first + 1;
     const std::string tail = code.size() > run ? code.substr(code.size() - run) : code;
-    text.replace(first, run, quote ? shell_word(tail) : tail);
+    text.replace(first, run, quote ? posix_shell_word(tail) : tail);
     search_end = first;
   }
 }
@@ -170,7 +164,7 @@ std::string expand_device_template(std::string_view device_template, const std::
   const std::string folder(device_template.substr(0, cut));
   const std::string file(device_template.substr(cut));
   const bool quote = !device_template.empty() && device_template.front() == '|';
-  const auto put = [quote](const std::string& value) { return quote ? shell_word(value) : value; };
+  const auto put = [quote](const std::string& value) { return quote ? posix_shell_word(value) : value; };
 
   std::string name = file;
   if (job) replace_code_runs(name, std::string(xb::trim(job->code().get())), quote);

@@ -46,6 +46,15 @@ std::optional<PrintJob> open_job();
 
 /// The name of the job's stored list: lists folder + code + ".LST".
 std::string list_file_name(const PrintJob& job);
+/// The stored list of a list code: the code passes the file-name filter first, so that a
+/// code read from the catalogue names a file in the lists folder and nowhere else.
+std::string stored_list_file(std::string_view code);
+/// The lists folder (the lst descriptor's folder, with its separator); "" without one.
+std::string lists_folder();
+
+/// The job's target again, from the start: its list file, or the device's writing name; a
+/// target that cannot be opened leaves the job.
+void reopen_target(const PrintJob& job);
 
 /// Opens the printer file, overwriting; a name that cannot be opened is a printer error
 /// (retried or given up through the error handler). False when it stays closed.

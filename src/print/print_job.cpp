@@ -193,12 +193,17 @@ std::optional<PrintJob> open_job() {
 
 void break_out_of_job() { throw xb::Break{}; }
 
-std::string list_file_name(const PrintJob& job) {
+std::string lists_folder() {
   DescriptorTable descriptors;
   const std::optional<int> lists = descriptor_number("LST");
-  const std::string folder = lists && descriptors.contains(*lists) ? descriptors[*lists].folder().get() : std::string();
-  return folder + list_code_filter(job.code().get()) + std::string(kListExtension);
+  return lists && descriptors.contains(*lists) ? descriptors[*lists].folder().get() : std::string();
 }
+
+std::string stored_list_file(std::string_view code) {
+  return lists_folder() + list_code_filter(code) + std::string(kListExtension);
+}
+
+std::string list_file_name(const PrintJob& job) { return stored_list_file(job.code().get()); }
 
 bool direct_printer_to(const std::string& name) {
   try {

@@ -161,11 +161,6 @@ void shift_columns(const PrintJob& job) {
   for (std::size_t i = 1; i <= columns.size(); ++i) columns[i].print_column() = columns[i].print_column() + shift;
 }
 
-/// The job's target again, from the start: its list file, or the device's writing name.
-void reopen_target(const PrintJob& job) {
-  if (!direct_printer_to(job.to_disk() ? list_file_name(job) : writing_device())) break_out_of_job();
-}
-
 /// The eject mode for the current page: an array gives one element a page, in turn.
 xb::Value page_eject_mode(const PrintJob& job) {
   const xb::Value mode = job.eject_mode();
@@ -182,6 +177,10 @@ std::optional<std::string> section_of(std::string_view argument) {
 }
 
 }  // namespace
+
+void reopen_target(const PrintJob& job) {
+  if (!direct_printer_to(job.to_disk() ? list_file_name(job) : writing_device())) break_out_of_job();
+}
 
 std::string marked_up(const PrintJob& job, std::string_view text) {
   const std::string conversion = job.conversion();

@@ -4,6 +4,7 @@
 
 #include "base/named_calls.hpp"
 #include "base/retries.hpp"
+#include "base/running_flag.hpp"
 #include "browse/file_window.hpp"
 #include "runtime/os/environment.hpp"
 #include "runtime/runtime.hpp"
@@ -42,20 +43,12 @@ constexpr std::string_view kAnswers = "DN";
 constexpr std::string_view kYes = "D";
 constexpr std::string_view kNo = "N";
 
-/// The re-entrancy guard of X_REVALID.
+/// The re-entrancy guards of X_REVALID and X_REFRESH.
 struct RevalidState {
   bool running = false;
 };
-
-class Running {
- public:
-  explicit Running(bool& flag) : flag_(flag) { flag_ = true; }
-  ~Running() { flag_ = false; }
-  Running(const Running&) = delete;
-  Running& operator=(const Running&) = delete;
-
- private:
-  bool& flag_;
+struct RefreshState {
+  bool running = false;
 };
 
 bool holds_true(const Value& v) { return v.is_logical() && v.logical(); }
@@ -92,12 +85,19 @@ void delete_shown(Window w) {
   }
 }
 
+/// A field gets the value of its compute block, when it has one, and is shown again.
+void refresh_field(xb::InputField& field) {
+  const Value compute = cargo_of(field).compute().raw();
+  if (compute.is_block()) field.var_put(xb::eval_block(compute));
+  field.display();
+}
+
 }  // namespace
 
 bool X_REVALID(Value fields) {
   bool& running = xb::rt().state<RevalidState>().running;
   if (running || !fields.is_array()) return true;
-  const Running guard(running);
+  const RunningFlag guard(running);
   ReadState& read = read_state();
   const Value active = read.active;
   for (const Value& item : fields.items()) {
@@ -110,6 +110,21 @@ bool X_REVALID(Value fields) {
     Q_SETGETSTATUS(item, static_cast<int>(valid ? GetStatus::Valid : GetStatus::Invalid), {false}, {false});
   }
   read.active = active;
+  return true;
+}
+
+bool X_REFRESH(Value form) {
+  bool& running = xb::rt().state<RefreshState>().running;
+  if (running || !form.is_array()) return true;
+  const RunningFlag guard(running);
+  const std::optional<Window> w = active_window();
+  for (const Value& item : form.items()) {
+    if (is_say_item(item)) {
+      if (w) paint_say_item(*w, SayItem(item.array_ptr()));
+    } else if (const xb::InputFieldPtr field = xb::input_field_of(item)) {
+      refresh_field(*field);
+    }
+  }
   return true;
 }
 
@@ -200,6 +215,7 @@ Value X_FILEMAN(xb::Args) { return Value(); }
 
 void register_form_tools(xb::FunctionTable& table) {
   table.add<X_REVALID>("X_REVALID");
+  table.add<X_REFRESH>("X_REFRESH");
   table.add<X_RUNMEMOINGET>("X_RUNMEMOINGET");
   table.add<X_SELDELETE>("X_SELDELETE");
   table.add<X_READVWK>("X_READVWK");

@@ -1,8 +1,8 @@
-// Small tools of forms and dialogs: re-validating a form, a memo field inside a form,
-// deleting the records selected in a file window, the key reader of viewer windows with
-// their bottom-line buttons, a one-letter question that leaves the bottom line as it was,
-// the mark of the chosen item of a pulldown, a web page opened through the general command
-// that runs programs, and the file manager's empty entry point.
+// Small tools of forms and dialogs: re-validating and redisplaying a form, a memo field
+// inside a form, deleting the records selected in a file window, the key reader of viewer
+// windows with their bottom-line buttons, a one-letter question that leaves the bottom line
+// as it was, the mark of the chosen item of a pulldown, a web page opened through the general
+// command that runs programs, and the file manager's empty entry point.
 #pragma once
 
 #include <string>
@@ -15,6 +15,10 @@ namespace qkit {
 /// Validates again every field of the list that was validated before and has a VALID block;
 /// a call from a VALID block that it evaluates does nothing. Always true.
 bool X_REVALID(xb::Value fields);
+/// Writes each SAY item of the form list at its place in the active window, and shows each
+/// field again, first with the value of its compute block when it has one; a call from a
+/// block that it runs does nothing. Always true.
+bool X_REFRESH(xb::Value form);
 /// The block of a memo field: marks the field valid and, in mode "D", runs the memo window,
 /// sets the mode to "N" and makes the field the one the READ goes to next. Always true.
 bool X_RUNMEMOINGET(xb::Value memo_window, xb::Out<xb::Value> mode, xb::Value field);

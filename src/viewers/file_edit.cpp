@@ -18,7 +18,6 @@ namespace {
 
 using xb::Value;
 
-constexpr int kAltL = 294;
 constexpr int kTabWidth = 4;
 constexpr int kMenuRow = 4;
 constexpr int kMenuOffset = 21;
@@ -29,6 +28,8 @@ constexpr std::size_t kProductSlot = 2;
 constexpr int kPageLengthExtra = 2;
 constexpr int kMarginOdd = 10;
 constexpr int kMarginEven = 0;
+/// The total width of a print object (its slot 16), which a free text sets itself.
+constexpr std::size_t kJobWidthSlot = 16;
 
 /// Tabs become blanks to the next tab stop, so that words they stood between stay apart.
 std::string tabs_expanded(const std::string& text) {
@@ -74,7 +75,7 @@ void Q_EDITFILE(xb::TextOrEmpty file, Value title, Value line_length, Value page
                      Value("GET"), Value::array({Value(tabs_expanded(loaded))}), options));
   if (modes->find_first_of("LP") != std::string::npos) {
     const Value name(*file);
-    Q_SETFUNCKEY(w, new_key(kAltL, "Alt L      - Listare",
+    Q_SETFUNCKEY(w, new_key(key::AltL, "Alt L      - Listare",
                             xb::make_block([w, name](xb::Args) { return Value(PRINT_NOT(w, name)); })));
     Q_SETFUNCKEY(w, new_key(key::F10, "F10        - Operatii",
                             xb::make_block([w, name](xb::Args) { return Value(PRINT_PULLDWN(w, name)); })));
@@ -104,6 +105,7 @@ bool PRINT_NOT(Window w, Value) {
       "Q_NEWPRINT", {Value(), part(kProductSlot), w.title().raw(), Value::array({part(kMakerSlot)}), Value(), Value(),
                      Value(), Value(), Value(options.page_length().get() + kPageLengthExtra), Value(), Value(),
                      Value(kMarginOdd), Value(kMarginEven)});
+  if (job.is_array()) job.array_ptr()->items[kJobWidthSlot - 1] = Value(width);
   const Value body = xb::make_block([text, width](xb::Args args) {
     const Value printed = args.empty() ? Value() : args[0];
     return xb::call_function("Q_PRINTMEMO", {printed, Value(text), Value(0), Value(), Value(width)});
@@ -115,7 +117,7 @@ bool PRINT_NOT(Window w, Value) {
 bool PRINT_PULLDWN(Window w, Value file) {
   const Value item =
       Value::array({Value("Listare  Alt L"), xb::make_block([w, file](xb::Args) { return Value(PRINT_NOT(w, file)); }),
-                    Value(), Value(kAltL)});
+                    Value(), Value(key::AltL)});
   const Value state = Value::array({Value(1)});
   const Value menu = xb::call_function(
       "Q_NEWPULLDOWN", {Value("O"), Value(kMenuRow), Value(xb::screen().max_col() - kMenuOffset), Value(), Value(),

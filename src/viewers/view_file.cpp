@@ -1,13 +1,18 @@
 #include "viewers/view_file.hpp"
 
+#include <array>
+#include <vector>
+
 #include "base/descriptors.hpp"
 #include "base/files.hpp"
 #include "base/named_calls.hpp"
 #include "base/open_alias.hpp"
 #include "runtime/runtime.hpp"
 #include "runtime/screen/screen.hpp"
+#include "runtime/values/text.hpp"
 #include "script/script_interpreter.hpp"
 #include "ui/keys.hpp"
+#include "ui/menus.hpp"
 #include "ui/window_kinds.hpp"
 #include "ui/window_manager.hpp"
 #include "viewers/line_reader.hpp"
@@ -29,11 +34,36 @@ constexpr std::string_view kScriptAlias = "gcmd";
 constexpr std::string_view kScriptCode = "RUND  ";
 constexpr std::string_view kFileVariable = "X_1";
 constexpr std::string_view kDbfExtension = ".DBF";
+constexpr std::string_view kAltLHelp = "Alt L      - Listare";
+constexpr std::string_view kF10Help = "F10        - Operatii";
+constexpr std::string_view kChooseHelp = "Enter      - Executare operatie";
+constexpr std::string_view kScriptItem = "Vizualizare  Alt V";
+constexpr std::string_view kPrintItem = "Listare      Alt L";
+constexpr std::string_view kMenuTitle = "Operatii";
+constexpr std::string_view kMenuPalette = "*";
+constexpr std::string_view kMenuType = "O";
+constexpr int kMenuRow = 4;
+/// The operations menu stands this many columns left of the screen's right edge.
+constexpr int kMenuOffset = 22;
+/// The tables that printing needs: printer types, paper types and the list catalogue.
+constexpr std::array<std::string_view, 3> kPrintTables = {"prts", "paps", "lst"};
+// The viewer's print job: the list code "LISTA_" and the station, the company as page
+// title, two rows more than the viewer's page, margins on odd and even pages.
+constexpr std::string_view kListCodePrefix = "LISTA_";
+constexpr int kPageLengthExtra = 2;
+constexpr int kMarginOdd = 10;
+constexpr int kMarginEven = 0;
+/// The total width of a print object (its slot 16), which a free text sets itself.
+constexpr std::size_t kJobWidthSlot = 16;
+constexpr std::string_view kHandleSource = "handle:";
 /// The item that names the viewed file, as the viewers write it.
 const std::string kFileItem = "file:";
 
 /// Whether the mode letters ask for the view script.
 bool offers_script(const std::string& mode) { return mode.find_first_of("PLV") != std::string::npos; }
+
+/// Whether the mode letters ask for printing.
+bool offers_printing(const std::string& mode) { return mode.find_first_of("PL") != std::string::npos; }
 
 std::string field_text(std::string_view field) {
   const Value position = call_function("FIELDPOS", {Value(field)});
@@ -68,6 +98,39 @@ std::string located_script() {
 /// Alt-V: a function key's action is handed the asking procedure, not a window, and the
 /// viewer is the active window while its keys act.
 void run_view_script() { VIEW_TXT(require_active_window()); }
+
+void run_printing() { PR_TXT(require_active_window()); }
+
+/// Whether the catalogue names the tables of printing and each is on the disk.
+bool printing_possible() {
+  const DescriptorTable descriptors;
+  for (std::string_view alias : kPrintTables) {
+    const std::optional<int> number = descriptor_number(alias);
+    if (!number || !descriptors.contains(*number)) return false;
+    if (!Q_FILEEX(xb::TextOrEmpty{descriptors[*number].file_name().get() + std::string(kDbfExtension)})) return false;
+  }
+  return true;
+}
+
+std::string station_id() {
+  const Value id = call_function("Q_STATID");
+  return id.is_text() ? id.text() : std::string();
+}
+
+Value company_name() {
+  const Value name = call_function("X_SOCDATA");
+  return name.is_text() ? name : Value(std::string());
+}
+
+/// The viewer's title without the blanks its frame added.
+Value title_of(const Window& w) {
+  const Value& title = w.title().raw();
+  return title.is_text() ? Value(std::string(xb::trim(title.text()))) : title;
+}
+
+Value menu_item(std::string_view label, Value action, Value shortcut) {
+  return Value(Q_NEWPCMD(Value(label), std::move(action), Value(), std::move(shortcut)));
+}
 
 }  // namespace
 
@@ -111,16 +174,75 @@ bool Q_VIEWFILE(xb::TextOrEmpty name, Value title, xb::Opt<int> maximum_width, x
                            Value(screen.max_col()), std::move(title), Value(kPalette), Value(kFileItem + *name),
                            options));
   Q_SETEXITKEY(w, new_key(key::Enter, kEnterHelp, returns(true)));
-  if (offers_script(*mode) && !XRUND().empty())
-    Q_SETFUNCKEY(w, new_key(key::AltV, kAltVHelp, action_block(run_view_script)));
+  const bool script = offers_script(*mode) && !XRUND().empty();
+  if (script) Q_SETFUNCKEY(w, new_key(key::AltV, kAltVHelp, action_block(run_view_script)));
+  const bool printing = offers_printing(*mode) && printing_possible();
+  if (printing) Q_SETFUNCKEY(w, new_key(key::AltL, kAltLHelp, action_block(run_printing)));
+  if (printing || script)
+    Q_SETFUNCKEY(w, new_key(key::F10, kF10Help, xb::make_block([printing, script](xb::Args) {
+                              return Value(PR_TXT_PD(require_active_window(), printing, script));
+                            })));
   const Value result = Q_POPUPWINDOW(w, std::nullopt);
   return result.is_logical() && result.logical();
+}
+
+bool PR_TXT(Window w) {
+  const TextViewOptions options(w.caller_state().raw().array_ptr());
+  const TextViewState state(w.kind_data().raw().array_ptr());
+  const int page_length = options.page_length().get().value_or(0);
+  const Value job = call_function(
+      "Q_NEWPRINT", {Value(), Value(std::string(kListCodePrefix) + station_id()), title_of(w),
+                     Value::array({company_name()}), Value(), Value(), Value(), Value(),
+                     Value(page_length + kPageLengthExtra), Value(), Value(), Value(kMarginOdd), Value(kMarginEven)});
+  if (!job.is_array()) return true;
+  job.array_ptr()->items[kJobWidthSlot - 1] = Value(options.maximum_width().get().value_or(kWidestLine));
+  // The viewer's own handle: the file is printed from its first line and the viewer's
+  // position comes back afterwards.
+  const Value source(std::string(kHandleSource) + std::to_string(state.handle().get().value_or(0)));
+  const Value tab_size(state.view_tab_size().get());
+  const Value body = xb::make_block([job, source, tab_size](xb::Args) {
+    return call_function("Q_PRINTTEXT", {job, source, tab_size});
+  });
+  call_function("X_LIST", {job, Value(), body, Value()});
+  return true;
+}
+
+bool PR_TXT_PD(Window w, bool printing, bool script) {
+  constexpr std::size_t kMostItems = 2;
+  std::vector<Value> items;
+  std::vector<void (*)(Window)> actions;
+  items.reserve(kMostItems);
+  actions.reserve(kMostItems);
+  if (script && file_of_item(w.items())) {
+    items.push_back(menu_item(kScriptItem, action_block(run_view_script), Value()));
+    actions.push_back([](Window viewer) { VIEW_TXT(viewer); });
+  }
+  if (printing) {
+    items.push_back(menu_item(kPrintItem, action_block(run_printing), Value(key::AltL)));
+    actions.push_back([](Window viewer) { PR_TXT(viewer); });
+  }
+  if (items.empty()) return true;
+  const Value state = Value::array({Value(1)});
+  const Value menu = call_function(
+      "Q_NEWPULLDOWN", {Value(kMenuType), Value(kMenuRow), Value(xb::screen().max_col() - kMenuOffset), Value(),
+                        Value(), Value(kMenuTitle), Value(kMenuPalette), Value::array(std::move(items)), state});
+  const std::optional<Window> pulldown = window_of(menu);
+  if (!pulldown) return true;
+  Q_SETEXITKEY(*pulldown, new_key(key::Enter, kChooseHelp, returns(true)));
+  const Value chosen = Q_POPUPWINDOW(*pulldown, std::nullopt);
+  const Value current = state.items().empty() ? Value() : state.items().front();
+  if (!chosen.is_logical() || !chosen.logical() || !current.is_number()) return true;
+  const auto number = static_cast<std::size_t>(current.num());
+  if (number >= 1 && number <= actions.size()) actions[number - 1](w);
+  return true;
 }
 
 void register_view_file(xb::FunctionTable& table) {
   table.add<Q_VIEWFILE>("Q_VIEWFILE");
   table.add<XRUND>("XRUND");
   table.add<VIEW_TXT>("VIEW_TXT");
+  table.add<PR_TXT>("PR_TXT");
+  table.add<PR_TXT_PD>("PR_TXT_PD");
 }
 
 XB_MODULE(register_view_file);

@@ -1,5 +1,6 @@
-// Viewing a whole text file full screen: the text view with Enter to end, and the database's
-// view script RUND on Alt-V when there is one.
+// Viewing a whole text file full screen: the text view with Enter to end, the database's
+// view script RUND on Alt-V when there is one, and printing on Alt-L when the database has
+// the tables of printing; F10 offers both in a menu.
 #pragma once
 
 #include <string>
@@ -19,6 +20,11 @@ bool Q_VIEWFILE(xb::TextOrEmpty name, Value title, xb::Opt<int> maximum_width, x
 std::string XRUND();
 /// Runs the view script with the viewed file's name in the private X_1.
 bool VIEW_TXT(Window w);
+/// Prints the viewed file through the print dialog, from its first line, by the viewer's
+/// own handle.
+bool PR_TXT(Window w);
+/// The viewer's operations menu: the view script and printing, as offered.
+bool PR_TXT_PD(Window w, bool printing, bool script);
 
 void register_view_file(xb::FunctionTable& table);
 

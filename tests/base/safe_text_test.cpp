@@ -60,6 +60,9 @@ TEST_F(SafeTextTest, CutsLinesAtLineEndsSeparatorsOrTheWidth) {
       {"a,b.c d;e", 6, "a,b.c ", "d;e"},
       {"abcdefghij", 4, "abcd", "efghij"},
       {"short", 9, "short", ""},
+      {"abc", 0, "a", "bc"},  // a width below 1 still takes a character
+      {"abc", -3, "a", "bc"},
+      {"\r\nab", 0, "", "ab"},
   };
   for (const Case& c : cases) {
     auto text = std::make_shared<Value>(Value(c.text));

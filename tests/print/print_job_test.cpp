@@ -74,7 +74,7 @@ TEST_F(PrintJobTest, PagesBeforeTheFirstRequestedOneAreThrownAwayAndTheLastEndsT
     }
   });
   EXPECT_EQ(pages, 5) << "the break came when page 5 would begin";
-  EXPECT_EQ(folder.read("OUT.PRN"), "<I><F1>  \r\n  p3" + line_ends(10) + "p4\f")
+  EXPECT_EQ(folder.read("OUT.PRN"), "<I><F1>  \r\n  p3" + line_ends(10) + "p4\f\r")
       << "page 3 is filled with line feeds to the page length, page 4 ends with a form feed";
 }
 
@@ -86,10 +86,10 @@ TEST_F(PrintJobTest, EjectModes) {
     std::string tail;
   };
   const std::vector<Case> cases = {
-      {"form feed", xb::Value(), "\f"},
+      {"form feed", xb::Value(), "\f\r"},
       {"line feeds", xb::Value(3), line_ends(3)},
       {"to the page length", xb::Value(false), line_ends(9)},
-      {"a sheet's last page closing the job", xb::Value::array({xb::Value(true), xb::Value(false)}), "\f"},
+      {"a sheet's last page closing the job", xb::Value::array({xb::Value(true), xb::Value(false)}), "\f\r"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -115,7 +115,7 @@ TEST_F(PrintJobTest, ASpoolListIsWrittenUnderItsWritingNameAndRenamedAtTheEnd) {
     EXPECT_EQ(xb::printer().file(), folder.file("LNTI.~~~"));
     out("text");
   });
-  EXPECT_EQ(folder.read("LNTI.LST"), "<I><F1>text\f");
+  EXPECT_EQ(folder.read("LNTI.LST"), "<I><F1>text\f\r");
   EXPECT_EQ(folder.read("LNTI.~~~"), "<missing>");
   EXPECT_FALSE(call("Q_PDEVICE", {xb::Value("-")}).is_text()) << "the device name is forgotten";
 }

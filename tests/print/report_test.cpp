@@ -78,7 +78,7 @@ TEST_F(ReportTest, AGroupedReportOfSeveralPagesWithTotalsAndWrappedColumns) {
             "  Pere de toamna         2.50\r\n"
             "  tarzie si mere     \r\n"
             "  Total                  3.51\r\n"
-            "\fStoc REP 15/03/2024 Pag.  2\r\n"
+            "\f\rStoc REP 15/03/2024 Pag.  2\r\n"
             "<B>Nume                   Suma</B>\r\n"
             "Grupa B\r\n"
             "Prune                 10.00\r\n"

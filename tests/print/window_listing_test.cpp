@@ -130,9 +130,9 @@ TEST_F(WindowListingTest, ThePageRangeTypedInTheDialogPrintsOnlyThosePagesCentre
   EXPECT_NE(list.find("000018N"), std::string::npos);
   EXPECT_EQ(list.find("000019N"), std::string::npos);
   // Seven pages of 10 lines go on a sheet of 72: the pages end with line feeds, and the job
-  // with the sheet's form feed.
+  // with the sheet's page eject.
   EXPECT_EQ(std::count(list.begin(), list.end(), '\f'), 1);
-  EXPECT_EQ(list.back(), '\f');
+  EXPECT_TRUE(list.ends_with("\f\r"));
   // 26 columns on 80: the margins take the rest, the left one no wider than twice the right.
   const PrintJob printed(job.array_ptr());
   EXPECT_EQ(printed.margin_odd().get(), 36);

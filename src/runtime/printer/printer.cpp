@@ -9,7 +9,9 @@ namespace xb {
 
 namespace {
 
-constexpr std::string_view kFormFeed = "\f";
+/// A page eject: the form feed, and a carriage return that puts the head at the start of the
+/// new page's first line, where the logical position now is.
+constexpr std::string_view kPageEject = "\f\r";
 constexpr std::string_view kPrinterSubsystem = "TERM";
 
 ErrorInfo printer_error(std::string_view operation, const std::string& file, int os_code) {
@@ -73,7 +75,7 @@ bool Printer::retry_after(int os_code) {
 Printer& printer() { return rt().state<Printer>(); }
 
 void EJECT() {
-  device().print(kFormFeed);
+  device().print(kPageEject);
   device().set_position(0, 0);
 }
 

@@ -139,6 +139,7 @@ constexpr int alt(char c) {
 }
 inline constexpr int AltA = alt('a');
 inline constexpr int AltC = alt('c');
+inline constexpr int AltL = alt('l');
 inline constexpr int AltM = alt('m');
 inline constexpr int AltN = alt('n');
 inline constexpr int AltR = alt('r');

@@ -22,7 +22,7 @@ TEST_F(LinuxPrintJobTest, AJobPipedToACommandWithTheListCodeQuotedForTheShell) {
   set_device_template("|cat > " + folder.path().string() + "/Lccccc.TXT");
   PrintJob job = new_job("P", "A&B'$");
   print(job, [&] { out("lista"); });
-  EXPECT_EQ(folder.read("LA&B'$.TXT"), "<I><F1>lista\f") << "the code reached the command as one word";
+  EXPECT_EQ(folder.read("LA&B'$.TXT"), "<I><F1>lista\f\r") << "the code reached the command as one word";
 }
 
 TEST_F(LinuxPrintJobTest, AFullDiskEndsTheJobAsAPrinterErrorAndTheListKeepsItsWritingName) {

@@ -38,7 +38,8 @@ TEST_F(PrinterTest, RowsColumnsAndEjectsBecomeTheBytesOfThePrinterFile) {
   call("DEVOUT", {Value("y")});
   EXPECT_EQ(call("SET", {Value(24)}).text(), list);
   set(24, {Value("")});
-  EXPECT_EQ(folder.read("LIST.PRN"), "\r\n   ab\r   7.50 x\f y") << "SETPRC moves the count, not the head";
+  EXPECT_EQ(folder.read("LIST.PRN"), "\r\n   ab\r   7.50 x\f\r y")
+      << "SETPRC moves the count, not the head; an eject leaves the head at the start of the line";
 }
 
 TEST_F(PrinterTest, APrinterFileOpenedToAppendKeepsWhatItHeld) {
