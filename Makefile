@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 DEPS := scripts/install-deps.sh
 
-.PHONY: all linux windows asan demo bench test tidy format format-check clean
+.PHONY: all linux windows asan demo bench fuzz test tidy format format-check clean
 
 all: linux
 
@@ -35,6 +35,11 @@ demo:
 bench: linux
 	@bash $(DEPS) bench
 	bash scripts/bench.sh
+
+# The readers of outside input under libFuzzer, FUZZ_SECONDS each (not part of make test).
+fuzz:
+	@bash $(DEPS) fuzz
+	bash scripts/fuzz.sh
 
 # Every check, the builds included, counted in one closing line "N passed, N failed".
 test:

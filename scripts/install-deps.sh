@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, testing and the demo need.
-# Usage: scripts/install-deps.sh [linux|windows|test|demo|bench|tidy]...
+# Usage: scripts/install-deps.sh [linux|windows|test|demo|bench|fuzz|tidy]...
 set -euo pipefail
 
 packages_for() {
@@ -12,6 +12,8 @@ packages_for() {
                python3-aiosmtpd ;;
     demo) packages_for linux; echo tmux ;;
     bench) packages_for linux; echo time valgrind ;;
+    # clang 16: the first whose front end gives libstdc++ 12 its std::source_location.
+    fuzz) packages_for linux; echo clang-16 libclang-rt-16-dev ;;
     tidy) packages_for linux; echo clang-tidy-19 ;;
     *) echo "unknown target: $1" >&2; exit 2 ;;
   esac

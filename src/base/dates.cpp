@@ -18,7 +18,6 @@ constexpr int kDaysOfWeek = 7;
 constexpr int kSecondsPerDay = 86400;
 constexpr int kCentury = 100;
 constexpr std::string_view kDayFirst = "dd/mm/yyyy";
-constexpr std::size_t kDtosLength = 8;  // YYYYMMDD
 /// A date pushed past day 31 lies in the next month.
 constexpr int kIntoNextMonth = 32;
 

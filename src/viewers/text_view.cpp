@@ -32,8 +32,6 @@ constexpr int kStateSlots = 24;
 constexpr int kOptionSlots = 10;
 constexpr int kSearchTextLength = 20;
 constexpr int kNormalCursor = 1;
-/// Long moves walk the file in blocks of this many entries.
-constexpr int kWalkBlock = 50;
 constexpr int kFirstLine = 1;
 constexpr int kCtrlL = key::ctrl('l');
 /// The type letter that keeps the caller's help topic.

@@ -47,10 +47,13 @@ std::optional<std::string> format_number(double value, int width, int decimals) 
   const double scale = std::pow(10.0, decimals);
   double rounded = round_half_away(value * scale) / scale;
   if (rounded == 0) rounded = 0;  // no "-0.00"
-  char buffer[64];
-  const int length = std::snprintf(buffer, sizeof buffer, "%*.*f", width, decimals, rounded);
+  // Room for the whole width, which a header may set as high as 255, and the end mark; a
+  // longer text comes back cut off and is refused by its length.
+  std::string text(static_cast<std::size_t>(std::max(width, 0)) + 1, '\0');
+  const int length = std::snprintf(text.data(), text.size(), "%*.*f", width, decimals, rounded);
   if (length < 0 || length > width) return std::nullopt;
-  return std::string(buffer, static_cast<std::size_t>(length));
+  text.resize(static_cast<std::size_t>(length));
+  return text;
 }
 
 Value decode_field(const FieldInfo& field, std::string_view bytes) {

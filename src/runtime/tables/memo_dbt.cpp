@@ -81,6 +81,7 @@ std::uint32_t DbtFile::write(std::string_view text, std::uint32_t old_block) {
   }
   AllocationLock lock(*this);
   const std::uint32_t block = next_free();
+  if (passes_last_block(block, needed)) fail_corrupt(path(), "next free block");
   write_checked(*file_, static_cast<std::uint64_t>(block) * kBlockSize, stored);
   write_header(block + needed);
   return block;

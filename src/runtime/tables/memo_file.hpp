@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -56,6 +57,12 @@ class MemoFile {
    private:
     MemoFile& memo_;
   };
+
+  /// True when `needed` blocks from `first` would pass the last block number: a damaged
+  /// next free block, since the count would wrap round and the next texts overwrite the first.
+  static bool passes_last_block(std::uint32_t first, std::uint32_t needed) {
+    return needed > std::numeric_limits<std::uint32_t>::max() - first;
+  }
 
   std::unique_ptr<os::File> file_;
   bool shared_;

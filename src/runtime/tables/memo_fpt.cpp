@@ -81,6 +81,7 @@ std::uint32_t FptFile::write(std::string_view text, std::uint32_t old_block) {
   }
   AllocationLock lock(*this);
   h = header();
+  if (passes_last_block(h.next_free, needed)) fail_corrupt(path(), "next free block");
   // The last block is padded so that the next text starts on a block of the file's own.
   stored.resize(static_cast<std::size_t>(needed) * h.block_size, '\0');
   write_checked(*file_, static_cast<std::uint64_t>(h.next_free) * h.block_size, stored);

@@ -93,6 +93,59 @@ TEST_F(Damage, ImpossibleMemoPointersAreErrorsNamingTheMemoFile) {
   }
 }
 
+TEST_F(Damage, ANextFreeBlockAtTheTopOfTheNumbersIsRefusedBeforeATextIsWritten) {
+  // Counted on, the next free block would wrap round and the next text overwrite the first.
+  for (const char* driver : {"DBT", "FPT"}) {
+    SCOPED_TRACE(driver);
+    const std::string path = make_table(driver);
+    const std::string memo = path.substr(0, path.size() - 4) + (std::string(driver) == "DBT" ? ".dbt" : ".fpt");
+    poke(memo, 0, "\xFF\xFF\xFF\xFF");
+    const std::string damaged = read_file(memo);
+    errors.clear();
+    use(path);
+    ASSERT_TRUE(call("USED").logical());
+    EXPECT_THROW(call("FIELDPUT", {Value(2), Value(std::string(2000, 'z'))}), UnhandledError);
+    ASSERT_EQ(errors, std::vector{ErrorCode::Corruption});
+    EXPECT_EQ(filenames.back(), memo);
+    call("DBCLOSEALL");
+    EXPECT_EQ(read_file(memo), damaged);
+  }
+}
+
+TEST_F(Damage, ANumberFieldWiderThanUsualTakesANumberAcrossItsWholeWidth) {
+  // A damaged header may give a number field any width up to 255 (a new table has at most
+  // 20): the text of the number is built for the width the header gives.
+  struct Case {
+    int width;
+    int decimals;
+    double value;
+    const char* text;
+  };
+  const std::vector<Case> cases = {
+      {126, 0, 7, "7"},  // the header that turned this up
+      {255, 2, -12.5, "-12.50"},
+      {64, 3, 1.25, "1.250"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    const std::string path = folder.file("wide" + std::to_string(c.width) + ".dbf");
+    // Made as a text field, which may be this wide, then turned into a number field.
+    call("DBCREATE", {Value(path), Value::array({field("SUMA", "C", c.width)})});
+    poke(path, 32 + 11, "N");
+    poke(path, 32 + 17, std::string(1, static_cast<char>(c.decimals)));
+    use(path);
+    call("DBAPPEND");
+    call("FIELDPUT", {Value(1), Value(c.value)});
+    call("DBCLOSEALL");
+    EXPECT_TRUE(errors.empty());
+    const std::string data = read_file(path);
+    const auto byte = [&](std::size_t at) { return static_cast<std::size_t>(static_cast<unsigned char>(data[at])); };
+    const std::size_t header = byte(8) | byte(9) << 8;
+    const std::string expected = std::string(c.width - std::string(c.text).size(), ' ') + c.text;
+    EXPECT_EQ(data.substr(header + 1, static_cast<std::size_t>(c.width)), expected);  // after the deletion mark
+  }
+}
+
 TEST_F(Damage, AFailedWriteIsAnErrorWithTheSystemsCode) {
   write_file(folder.file("plain"), "abc");
   int error = 0;

@@ -93,7 +93,7 @@ TEST_F(OutOfStep, AnErrorInsideTheIndexUpdateLeavesTableAndIndexAgreeing) {
   });
   use(folder.file("t.dbf"));
   call("DBCREATEINDEX", {Value(folder.file("t")), Value("CHECKED(CODE)")});
-  runtime.error_handler = [this](const ObjectPtr&) -> Value {
+  runtime.error_handler = [](const ObjectPtr&) -> Value {
     call("DBCOMMITALL");
     call("DBCLOSEALL");
     throw ProgramEnded{};
