@@ -20,6 +20,9 @@ constexpr int kLastControlCode = 31;
 constexpr int kDefaultTabSize = 3;
 /// The period of the keyboard poll while LSCROLL is on.
 constexpr double kDragPollSeconds = 0.05;
+
+/// Whether a condition block's answer lets a key's action run: only a true logical does.
+bool holds(const Value& answer) { return answer.is_logical() && answer.logical(); }
 /// The sub-code of MEMOEDIT's argument errors.
 constexpr int kArgumentSubCode = 1127;
 
@@ -173,7 +176,11 @@ int TMemoEditor::read_key(std::optional<int>& carried) {
 bool TMemoEditor::run_key_block(int key, std::optional<int>& carried) {
   const Value block = scr().key_action(key);
   if (!block.is_block()) return false;
-  xb::eval_block(block, {Value(caller_), Value(caller_line_), Value(scr().read_variable)});
+  const std::vector<Value> where = {Value(caller_), Value(caller_line_), Value(scr().read_variable)};
+  // A key set with a condition acts only while the condition holds; otherwise it is a key.
+  const Value condition = scr().key_condition(key);
+  if (condition.is_block() && !holds(xb::eval_block(condition, where))) return false;
+  xb::eval_block(block, where);
   if (scr().next_key() != 0) carried = scr().inkey(std::nullopt);
   return true;
 }

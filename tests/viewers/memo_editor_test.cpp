@@ -171,6 +171,23 @@ TEST_F(MemoEditTest, KeyBlocksRunInsteadOfTheKey) {
   EXPECT_EQ(edit(Value("x")).text(), "qx");
 }
 
+TEST_F(MemoEditTest, AKeyBlockActsOnlyWhileItsConditionHolds) {
+  bool active = false;
+  xb::screen().set_key_action(key::F4, xb::make_block([](xb::Args) {
+                                xb::screen().put_keys({'q'});
+                                return Value();
+                              }),
+                              xb::make_block([&active](xb::Args args) {
+                                EXPECT_EQ(args.size(), 3u);
+                                return Value(active);
+                              }));
+  console.key(key::F4).key(key::CtrlW);
+  EXPECT_EQ(edit(Value("x")).text(), "x");
+  active = true;
+  console.key(key::F4).key(key::CtrlW);
+  EXPECT_EQ(edit(Value("x")).text(), "qx");
+}
+
 TEST_F(MemoEditTest, ScriptsUseTheClass) {
   const Value made = call("TMEMOEDITOR");
   ASSERT_TRUE(made.is_object());
