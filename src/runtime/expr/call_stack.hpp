@@ -18,10 +18,6 @@ class CallStack {
   std::size_t depth() const { return frames_.size(); }
   /// The frames from the innermost outward.
   std::vector<CallFrame> innermost_first() const { return {frames_.rbegin(), frames_.rend()}; }
-  /// Sets the line of the innermost frame (a script reports the line it is on).
-  void set_line(int line) {
-    if (!frames_.empty()) frames_.back().line = line;
-  }
 
  private:
   std::vector<CallFrame> frames_;

@@ -41,10 +41,6 @@ Cell Variables::declare_public(std::string_view name, Value value) {
   return symbol->public_cell;
 }
 
-void Variables::clear_publics() {
-  for (Symbol& symbol : symbols_) symbol.public_cell.reset();
-}
-
 void Variables::close_frame() {
   const std::size_t start = frame_starts_.back();
   frame_starts_.pop_back();

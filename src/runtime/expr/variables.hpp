@@ -43,9 +43,6 @@ class Variables {
   /// Makes the public of that name, or gives the existing public the value.
   Cell declare_public(std::string_view name, Value value = {});
 
-  /// Removes every public (for a fresh start in tests and at the end of a run).
-  void clear_publics();
-
   /// Opens a frame; privates declared until it is closed belong to it.
   void open_frame() { frame_starts_.push_back(declared_.size()); }
   /// Releases the privates of the innermost frame and closes it.
