@@ -34,9 +34,16 @@ std::string read_file(const fs::path& path) {
   return bytes.str();
 }
 
+/// Writes the file whole under another name first: the clock of these tests does not sleep,
+/// so the runner's one-second waits pass at once and must never meet a file half written.
 void write_file(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
+  fs::path writing = path;
+  writing += ".part";
+  {
+    std::ofstream out(writing, std::ios::binary);
+    out << bytes;
+  }
+  fs::rename(writing, path);
 }
 
 /// What stands between "echo " and "%ERRORLEVEL% >" on the batch file's last line, and the
