@@ -447,13 +447,11 @@ std::pair<bool, bool> choose_types(const PrintJob& job) {
 // --- The form.
 
 Value label(int row, std::string_view text) {
-  return Value::array({Value(row), Value(kLabelColumn),
-                       xb::make_block([t = std::string(text)](xb::Args) { return Value(t); }), Value()});
+  return new_say_item(row, kLabelColumn, xb::make_block([t = std::string(text)](xb::Args) { return Value(t); }));
 }
 
-Value say(int row, int col, Value block) { return Value::array({Value(row), Value(col), std::move(block), Value()}); }
-
-struct FieldSpec {
+/// Where a field of the dialog stands and how it behaves.
+struct DialogField {
   int row;
   int col;
   Value block;
@@ -465,12 +463,11 @@ struct FieldSpec {
   Value valid;
 };
 
-xb::InputFieldPtr make_field(const FieldSpec& spec) {
-  auto field = std::make_shared<xb::InputField>(spec.row, spec.col, spec.block, std::string(spec.name),
-                                                std::string(spec.picture), "");
-  field->cargo() = Value::array({Value(variable_text(spec.with_list ? kHintWithList : kHint)), spec.f1, Value(),
-                                 Value(static_cast<int>(spec.status)), Value(false), Value::array(), Value()});
-  if (spec.valid.is_block()) field->set_post_block(spec.valid);
+xb::InputFieldPtr make_field(const DialogField& wanted) {
+  auto field = std::make_shared<xb::InputField>(wanted.row, wanted.col, wanted.block, std::string(wanted.name),
+                                                std::string(wanted.picture), "");
+  field->cargo() = new_get_cargo(variable_text(wanted.with_list ? kHintWithList : kHint), wanted.f1, wanted.status);
+  if (wanted.valid.is_block()) field->set_post_block(wanted.valid);
   return field;
 }
 
@@ -564,12 +561,13 @@ Value open_list_when_blank() {
 }
 
 Value font_name_say() {
-  return say(kFontRow, kFontNameColumn,
-             xb::make_block([](xb::Args) { return Value(padded("-> " + dialog().font_name, kFontNameWidth)); }));
+  return new_say_item(kFontRow, kFontNameColumn, xb::make_block([](xb::Args) {
+                        return Value(padded("-> " + dialog().font_name, kFontNameWidth));
+                      }));
 }
 
 Value separator_say() {
-  return say(kPagesRow, kSeparatorColumn, xb::make_block([](xb::Args) { return Value(dialog().separator); }));
+  return new_say_item(kPagesRow, kSeparatorColumn, xb::make_block([](xb::Args) { return Value(dialog().separator); }));
 }
 
 /// The form list, in field order, with the fields kept for the others.

@@ -223,21 +223,15 @@ struct PageFields {
   int pages = 0;
 };
 
-xb::InputFieldPtr dialog_field(int row, int col, std::shared_ptr<Value> cell, std::string_view name,
-                               std::string_view picture, bool enabled) {
-  Value block = xb::make_block([cell](xb::Args args) {
-    if (!args.empty() && !args[0].deref().is_nil()) *cell = args[0].deref();
-    return *cell;
-  });
-  auto field = std::make_shared<xb::InputField>(row, col, block, std::string(name), std::string(picture), "");
-  const GetStatus status = enabled ? GetStatus::ToFill : GetStatus::Disabled;
-  field->cargo() =
-      Value::array({Value(), Value(), Value(), Value(static_cast<int>(status)), Value(false), Value::array(), Value()});
+xb::InputFieldPtr dialog_field(int row, int col, const xb::Cell& cell, std::string_view name, std::string_view picture,
+                               bool enabled) {
+  xb::InputFieldPtr field = new_form_field(row, col, cell, std::string(name), std::string(picture), "");
+  field->cargo() = new_get_cargo("", Value(), enabled ? GetStatus::ToFill : GetStatus::Disabled);
   return field;
 }
 
 Value say(int row, int col, std::string text) {
-  return Value::array({Value(row), Value(col), xb::make_block([text](xb::Args) { return Value(text); }), Value()});
+  return new_say_item(row, col, xb::make_block([text](xb::Args) { return Value(text); }));
 }
 
 /// The page check of the two page fields (X_VALPG): first <= last <= the list's pages.

@@ -47,7 +47,6 @@ constexpr std::string_view kPicture = "@KS";
 constexpr std::string_view kMissingFile = "Fisier INEXISTENT !";
 constexpr std::string_view kFileKind = "F";
 constexpr std::string_view kEnterHelp = "Enter      - Terminare";
-constexpr std::string_view kHintVariable = "Q_MESESC";
 constexpr std::string_view kWait = "Asteptati !";
 constexpr std::string_view kWildcards = "*?";
 /// A network path of depth 0 names only the server; of depth 1, its shares.
@@ -85,23 +84,17 @@ Value f1_block() {
   return xb::make_block([](xb::Args) { return Value(X_GPATHHELP({last_name()})); });
 }
 
-Value hint() {
-  const xb::Cell text = xb::rt().variables.find(kHintVariable);
-  return text && text->is_text() ? *text : Value("");
-}
-
 Value name_field() {
   xb::Screen& screen = xb::screen();
   const std::string picture = std::string(kPicture) + std::to_string(screen.max_col() - kFieldMargin);
   auto field =
       std::make_shared<xb::InputField>(kFieldRow, kFieldColumn, name_block(), std::string(kFieldName), picture, "");
   field->set_post_block(valid_block());
-  field->cargo() = Value::array(
-      {hint(), f1_block(), Value(), Value(static_cast<int>(GetStatus::ToFill)), Value(false), Value::array(), Value()});
+  field->cargo() = new_get_cargo(standard_hint(kHintEsc), f1_block());
   return Value(xb::ObjectPtr(field));
 }
 
-Value label() { return Value::array({Value(kFieldRow), Value(kLabelColumn), constant_block(Value(kLabel)), Value()}); }
+Value label() { return new_say_item(kFieldRow, kLabelColumn, constant_block(Value(kLabel))); }
 
 /// Whether the path is a network path of the depth.
 bool network_path_of_depth(const std::string& path, int wanted) {

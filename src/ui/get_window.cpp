@@ -84,9 +84,17 @@ xb::InputFieldPtr new_form_field(int row, int col, const xb::Cell& variable, std
     return *variable;
   });
   auto field = std::make_shared<xb::InputField>(row, col, access, std::move(name), std::move(picture), "");
-  field->cargo() = Value::array({Value(std::move(hint)), std::move(f1_block), Value(),
-                                 Value(static_cast<int>(GetStatus::ToFill)), Value(false), Value::array(), Value()});
+  field->cargo() = new_get_cargo(std::move(hint), std::move(f1_block));
   return field;
+}
+
+Value new_get_cargo(std::string hint, Value f1_block, GetStatus status) {
+  return Value::array({Value(std::move(hint)), std::move(f1_block), Value(), Value(static_cast<int>(status)),
+                       Value(false), Value::array(), Value()});
+}
+
+Value new_say_item(int row, int col, Value block) {
+  return Value::array({Value(row), Value(col), std::move(block), Value()});
 }
 
 bool is_say_item(const Value& item) { return item.is_array() && item.items().size() == kSayItemSlots; }
@@ -94,8 +102,7 @@ bool is_say_item(const Value& item) { return item.is_array() && item.items().siz
 GetCargo cargo_of(xb::InputField& field) {
   Value& cargo = field.cargo();
   if (!cargo.is_array()) {
-    cargo = Value::array({Value(""), Value(), Value(), Value(static_cast<int>(GetStatus::ToFill)), Value(false),
-                          Value::array(), Value()});
+    cargo = new_get_cargo("", Value());
   }
   GetCargo view(cargo.array_ptr());
   if (!view.status().raw().is_number()) view.status() = GetStatus::ToFill;

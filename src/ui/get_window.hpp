@@ -72,6 +72,13 @@ std::string standard_hint(std::string_view variable);
 xb::InputFieldPtr new_form_field(int row, int col, const xb::Cell& variable, std::string name, std::string picture,
                                  std::string hint, Value f1_block = Value());
 
+/// A fresh GET cargo with the hint, the F1 block and the status: no error text, not
+/// highlighted, no dependents and no compute block.
+Value new_get_cargo(std::string hint, Value f1_block, GetStatus status = GetStatus::ToFill);
+
+/// A SAY item at (row, col) showing what the block gives, without a picture.
+Value new_say_item(int row, int col, Value block);
+
 /// Whether the item of a form list is a SAY item.
 bool is_say_item(const Value& item);
 /// The cargo of a field, made with the usual defaults when the field has none.

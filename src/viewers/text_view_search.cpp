@@ -87,7 +87,7 @@ std::optional<std::string> ask_search_text(const Window& w, const TextViewState&
   const xb::Cell text = std::make_shared<Value>(remembered);
   const xb::InputFieldPtr field = new_form_field(kFormRow, kFieldColumn, text, std::string(kFieldName),
                                                  std::string(kFieldPicture), standard_hint(kHintEsc));
-  const Value say = Value::array({Value(kFormRow), Value(kLabelColumn), constant_block(Value(kLabel)), Value()});
+  const Value say = new_say_item(kFormRow, kLabelColumn, constant_block(Value(kLabel)));
   const xb::Rect place = form_place(w, s);
   const Window form(Q_NEWGETWINDOW(std::string(kFormType), Value(place.top), Value(place.left), Value(place.bottom),
                                    Value(place.right), Value(kFormTitle), Value(kFormPalette),

@@ -12,9 +12,9 @@ namespace qkit::testing {
 
 namespace {
 
-xb::Value structure(const std::vector<FieldSpec>& fields) {
+xb::Value structure(const std::vector<FieldShape>& fields) {
   std::vector<xb::Value> items;
-  for (const FieldSpec& field : fields)
+  for (const FieldShape& field : fields)
     items.push_back(xb::Value::array(
         {xb::Value(field.name), xb::Value(field.type), xb::Value(field.width), xb::Value(field.decimals)}));
   return xb::Value::array(std::move(items));
@@ -58,7 +58,7 @@ xb::Value CompanyTest::reference(xb::Cell& cell, xb::Value initial) {
   return xb::Value::reference(cell);
 }
 
-void CompanyTest::make_table(const std::string& name, const std::vector<FieldSpec>& fields,
+void CompanyTest::make_table(const std::string& name, const std::vector<FieldShape>& fields,
                              const std::vector<Row>& rows) const {
   const std::string file = folder.file(name + ".DBF");
   xb::Tables& tables = xb::rt().tables();
@@ -81,7 +81,7 @@ void CompanyTest::make_table(const std::string& name, const std::vector<FieldSpe
 }
 
 void CompanyTest::write_catalogue(const std::vector<CatalogueRow>& rows) const {
-  std::vector<FieldSpec> fields = {
+  std::vector<FieldShape> fields = {
       {"ALIAS", "C", 8}, {"NAME", "C", 12}, {"PATH", "C", 40}, {"USER", "C", 30}, {"OPEN", "C", 10}};
   for (int i = 1; i <= 8; ++i) fields.push_back({"INDF" + std::to_string(i), "C", 12});
   fields.push_back({"INDK1", "C", 40});
@@ -130,7 +130,7 @@ void CompanyTest::write_applications(const std::string& version) const {
 }
 
 void CompanyTest::write_companies(const std::vector<Row>& companies) const {
-  std::vector<FieldSpec> fields = {{"SH_NAME", "C", 30}, {"COD_POSTAL", "C", 6}, {"LOCALITATE", "C", 20},
+  std::vector<FieldShape> fields = {{"SH_NAME", "C", 30}, {"COD_POSTAL", "C", 6}, {"LOCALITATE", "C", 20},
                                    {"JUDET", "C", 15},   {"SECTOR", "C", 2},     {"STRADA", "C", 20},
                                    {"NR", "C", 5},       {"BLOC", "C", 5},       {"SCARA", "C", 3},
                                    {"AP", "C", 4},       {"CAPITAL", "N", 12, 2}};
@@ -189,7 +189,7 @@ void CompanyTest::make_company() {
                    {{"SH_NAME", text("Client SA")}, {"LOCALITATE", text("Cluj")}, {"JUDET", text("Cluj")}}});
   write_state();
   write_journal();
-  std::vector<FieldSpec> colours = {{"PALETTE", "C", 10}};
+  std::vector<FieldShape> colours = {{"PALETTE", "C", 10}};
   for (const char* role : {"NORMAL", "SELECTED", "UNSELECT", "BRIGHT", "LOCKED", "BLIND", "TITLE", "BORDER",
                            "ACTBORDER", "HELP", "WARNING", "ERROR"})
     colours.push_back({role, "C", 12});

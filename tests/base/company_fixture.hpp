@@ -20,7 +20,7 @@
 namespace qkit::testing {
 
 /// A field of a table to create: {name, type, width, decimals}.
-struct FieldSpec {
+struct FieldShape {
   std::string name;
   std::string type;
   int width = 0;
@@ -64,7 +64,7 @@ class CompanyTest : public ::testing::Test {
   static xb::Value reference(xb::Cell& cell, xb::Value initial = {});
 
   /// Creates the table (a name relative to the company folder, without ".DBF") with rows.
-  void make_table(const std::string& name, const std::vector<FieldSpec>& fields, const std::vector<Row>& rows) const;
+  void make_table(const std::string& name, const std::vector<FieldShape>& fields, const std::vector<Row>& rows) const;
   /// Writes FILES.DBF with these rows.
   void write_catalogue(const std::vector<CatalogueRow>& rows) const;
   /// The rows of the standard company: comp, apl, stat, lst, tmp and qlog.

@@ -16,7 +16,7 @@ namespace {
 
 using testing::CatalogueRow;
 using testing::CompanyTest;
-using testing::FieldSpec;
+using testing::FieldShape;
 using testing::Row;
 using xb::Value;
 
@@ -51,7 +51,7 @@ class AttachDatabaseTest : public CompanyTest {
 
   /// The other application's database in ALTA: catalogue, applications, companies, articles.
   void make_other(const std::string& owner, int companies = 1) const {
-    std::vector<FieldSpec> catalogue = {
+    std::vector<FieldShape> catalogue = {
         {"ALIAS", "C", 8}, {"NAME", "C", 12}, {"PATH", "C", 40}, {"USER", "C", 30}, {"OPEN", "C", 10}};
     for (int i = 1; i <= 8; ++i) catalogue.push_back({"INDF" + std::to_string(i), "C", 12});
     catalogue.push_back({"INDK1", "C", 40});

@@ -22,7 +22,7 @@ namespace {
 using testing::CatalogueRow;
 using testing::CompanyTest;
 using testing::Ended;
-using testing::FieldSpec;
+using testing::FieldShape;
 using testing::Row;
 using xb::Value;
 
@@ -44,7 +44,7 @@ std::string row_of(const std::string& screen, int row) {
   return text;
 }
 
-const std::vector<FieldSpec> kDemoFields{{"C_ROW", "N", 2}, {"C_COL", "N", 2}, {"C_TYPE", "N", 1}, {"SCR", "M", 10}};
+const std::vector<FieldShape> kDemoFields{{"C_ROW", "N", 2}, {"C_COL", "N", 2}, {"C_TYPE", "N", 1}, {"SCR", "M", 10}};
 
 Row screen_row(char c) {
   return {{"C_ROW", Value(3)}, {"C_COL", Value(4)}, {"C_TYPE", Value(1)}, {"SCR", Value(screen_of(c))}};
@@ -62,7 +62,7 @@ class DemoRecorderTest : public CompanyTest {
   }
   ~DemoRecorderTest() override { runtime.tables().close_all(); }
 
-  void make_demo(const std::vector<Row>& rows, const std::vector<FieldSpec>& fields = kDemoFields) {
+  void make_demo(const std::vector<Row>& rows, const std::vector<FieldShape>& fields = kDemoFields) {
     make_table("DEMO", fields, rows);
   }
 
