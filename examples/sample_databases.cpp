@@ -170,18 +170,7 @@ void write_state(const fs::path& folder) {
 }
 
 void write_list_catalogue(const fs::path& folder) {
-  TableWriter lst(folder / "LISTE.DBF", {{"APPL_CODE", "C", 1},
-                                         {"LISTCODE", "C", 8},
-                                         {"LISTNAME", "C", 25},
-                                         {"LDATE", "D", 8},
-                                         {"LTIME", "C", 5},
-                                         {"PG_WIDTH", "N", 4},
-                                         {"PG_LEN", "N", 3},
-                                         {"PG_NB", "N", 5},
-                                         {"LPRT", "C", 10},
-                                         {"LPAP", "C", 10},
-                                         {"LSEQ", "N", 4},
-                                         {"NB_UPD", "N", 3}});
+  TableWriter lst(folder / "LISTE.DBF", list_catalogue_fields());
   // By application, by date and time (the print utility's order), by list code.
   lst.index({"LISTE1", "APPL_CODE", 1});
   lst.index({"LISTE2", "DTOS(LDATE)+LTIME", 13});
@@ -647,6 +636,14 @@ void write_generated_documents(const fs::path& folder, int count) {
                   {{"DATA", "D", 8}, {"NR", "C", 8}, {"TIP", "C", 5}, {"TXTLIB", "M", 10}, {"VALOARE", "N", 12, 2}});
   for (int n = 0; n < count; ++n) add_generated_document(fac, n, count);
   fac.index({"FAC1", "DTOS(DATA)+NR", 16});
+}
+
+const std::vector<Field>& list_catalogue_fields() {
+  static const std::vector<Field> fields = {{"APPL_CODE", "C", 1}, {"LISTCODE", "C", 8}, {"LISTNAME", "C", 25},
+                                            {"LDATE", "D", 8},     {"LTIME", "C", 5},    {"PG_WIDTH", "N", 4},
+                                            {"PG_LEN", "N", 3},    {"PG_NB", "N", 5},    {"LPRT", "C", 10},
+                                            {"LPAP", "C", 10},     {"LSEQ", "N", 4},     {"NB_UPD", "N", 3}};
+  return fields;
 }
 
 }  // namespace examples

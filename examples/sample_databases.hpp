@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "examples/table_writer.hpp"
+
 namespace examples {
 
 /// What sets one sample apart from the others.
@@ -37,6 +39,9 @@ void make_samples(const std::filesystem::path& root);
 /// Replaces the documents table FAC of a sample folder by `count` generated documents with
 /// their free texts, half of them from 2016 on, and its index (for the benchmark).
 void write_generated_documents(const std::filesystem::path& folder, int count);
+
+/// The fields of the list catalogue (the lists that print jobs wrote), as the samples have it.
+const std::vector<Field>& list_catalogue_fields();
 
 /// The text of the J_INCR general command kept in every sample: the note after the last one,
 /// or the seed that the caller left in J_02A when there is none.

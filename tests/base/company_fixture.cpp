@@ -12,14 +12,6 @@ namespace qkit::testing {
 
 namespace {
 
-xb::Value structure(const std::vector<FieldShape>& fields) {
-  std::vector<xb::Value> items;
-  for (const FieldShape& field : fields)
-    items.push_back(xb::Value::array(
-        {xb::Value(field.name), xb::Value(field.type), xb::Value(field.width), xb::Value(field.decimals)}));
-  return xb::Value::array(std::move(items));
-}
-
 xb::Value text(const std::string& s) { return xb::Value(s); }
 
 }  // namespace
@@ -131,9 +123,9 @@ void CompanyTest::write_applications(const std::string& version) const {
 
 void CompanyTest::write_companies(const std::vector<Row>& companies) const {
   std::vector<FieldShape> fields = {{"SH_NAME", "C", 30}, {"COD_POSTAL", "C", 6}, {"LOCALITATE", "C", 20},
-                                   {"JUDET", "C", 15},   {"SECTOR", "C", 2},     {"STRADA", "C", 20},
-                                   {"NR", "C", 5},       {"BLOC", "C", 5},       {"SCARA", "C", 3},
-                                   {"AP", "C", 4},       {"CAPITAL", "N", 12, 2}};
+                                    {"JUDET", "C", 15},   {"SECTOR", "C", 2},     {"STRADA", "C", 20},
+                                    {"NR", "C", 5},       {"BLOC", "C", 5},       {"SCARA", "C", 3},
+                                    {"AP", "C", 4},       {"CAPITAL", "N", 12, 2}};
   for (const char* name : {"TIT1", "NAME1", "TIT2", "NAME2", "TIT3", "NAME3"}) fields.push_back({name, "C", 20});
   make_table("COMPANY", fields, companies);
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/end_capture.hpp"
+#include "examples/table_writer.hpp"
 #include "runtime/os/clock.hpp"
 #include "runtime/runtime.hpp"
 #include "runtime/screen/test_console.hpp"
@@ -20,12 +21,7 @@
 namespace qkit::testing {
 
 /// A field of a table to create: {name, type, width, decimals}.
-struct FieldShape {
-  std::string name;
-  std::string type;
-  int width = 0;
-  int decimals = 0;
-};
+using FieldShape = examples::Field;
 
 /// A row: field name and value; fields not named stay blank.
 using Row = std::map<std::string, xb::Value>;

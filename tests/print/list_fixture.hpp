@@ -8,6 +8,7 @@
 #include "base/company_fixture.hpp"
 #include "base/descriptors.hpp"
 #include "base/retries.hpp"
+#include "examples/sample_databases.hpp"
 #include "print/print_object.hpp"
 #include "runtime/screen/screen.hpp"
 #include "runtime/screen/test_console.hpp"
@@ -24,20 +25,7 @@ class ListTest : public CompanyTest {
     for (CatalogueRow& row : rows)
       if (row.alias == "lst") row.indexes = {"LST1", "LST2", "LST3"};
     write_catalogue(rows);
-    make_table("LST/LST",
-               {{"APPL_CODE", "C", 1},
-                {"LISTCODE", "C", 8},
-                {"LISTNAME", "C", 25},
-                {"LDATE", "D", 8},
-                {"LTIME", "C", 5},
-                {"PG_WIDTH", "N", 4},
-                {"PG_LEN", "N", 3},
-                {"PG_NB", "N", 5},
-                {"LPRT", "C", 10},
-                {"LPAP", "C", 10},
-                {"LSEQ", "N", 4},
-                {"NB_UPD", "N", 3}},
-               {});
+    make_table("LST/LST", examples::list_catalogue_fields(), {});
     build_indexes();
     begin();
     DescriptorTable descriptors;
