@@ -10,7 +10,6 @@
 #include "runtime/os/clock.hpp"
 #include "runtime/os/environment.hpp"
 #include "runtime/os/platform.hpp"
-#include "runtime/tables/dbf_area.hpp"
 #include "runtime/tables/tables.hpp"
 #include "runtime/values/text.hpp"
 
@@ -204,16 +203,6 @@ Value date(int year, int month, int day) { return Value(xb::Date::from_ymd(year,
 
 Value amount(double value, int width, int decimals) { return Value::number(value, width, decimals); }
 
-std::string Record::text(const std::string& field) const {
-  const Value& v = fields.at(field);
-  return v.is_text() ? std::string(xb::trim_right(v.text())) : std::string();
-}
-
-double Record::number(const std::string& field) const {
-  const Value& v = fields.at(field);
-  return v.is_number() ? v.num() : 0;
-}
-
 GoodsDatabaseTest::GoodsDatabaseTest() : console(xb::use_test_console()) {
   runtime.set_clock(std::make_unique<xb::os::TestClock>(xb::Date::from_ymd(2016, 12, 5)));
   runtime.error_handler = qkit::framework_error_handler();
@@ -308,25 +297,8 @@ std::vector<Record> GoodsDatabaseTest::records(const std::string& alias) {
   runtime.tables().close_all();
   const std::optional<int> number = qkit::descriptor_number(alias);
   EXPECT_TRUE(number.has_value()) << alias;
-  std::vector<Record> all;
-  if (!number) return all;
-  const std::string table = qkit::DescriptorTable()[*number].file_name().get() + ".DBF";
-  const int area = runtime.tables().lowest_unused();
-  xb::SelectedArea selected(area);
-  call("DBUSEAREA", {Value(false), Value(), Value(table), Value("READBACK"), Value(true), Value(true)});
-  auto* dbf = dynamic_cast<xb::DbfArea*>(runtime.tables().current());
-  EXPECT_NE(dbf, nullptr) << table;
-  if (!dbf) return all;
-  for (std::uint32_t n = 1; n <= dbf->record_count(); ++n) {
-    dbf->go_to(n);
-    Record record;
-    record.deleted = dbf->deleted();
-    for (std::size_t i = 0; i < dbf->fields().size(); ++i)
-      record.fields[dbf->fields()[i].name] = dbf->get_field(static_cast<int>(i) + 1);
-    all.push_back(std::move(record));
-  }
-  runtime.tables().close(area);
-  return all;
+  if (!number) return {};
+  return xb::test::read_records(qkit::DescriptorTable()[*number].file_name().get() + ".DBF");
 }
 
 std::vector<Record> GoodsDatabaseTest::where(const std::string& alias, const std::string& field,

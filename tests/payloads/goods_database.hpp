@@ -16,6 +16,7 @@
 #include "examples/table_writer.hpp"
 #include "runtime/runtime.hpp"
 #include "runtime/screen/test_console.hpp"
+#include "support/table_records.hpp"
 #include "support/temp_folder.hpp"
 
 namespace payloads::testing {
@@ -35,12 +36,7 @@ struct AppTable {
 };
 
 /// One record read back: its fields by name, texts right-trimmed.
-struct Record {
-  std::map<std::string, xb::Value> fields;
-  bool deleted = false;
-  std::string text(const std::string& field) const;
-  double number(const std::string& field) const;
-};
+using Record = xb::test::TableRecord;
 
 /// What the stand-ins saw during a run, kept in the runtime.
 struct Seen {

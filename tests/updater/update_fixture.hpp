@@ -16,9 +16,9 @@
 #include "runtime/os/clock.hpp"
 #include "runtime/runtime.hpp"
 #include "runtime/screen/test_console.hpp"
-#include "runtime/tables/dbf_area.hpp"
 #include "runtime/tables/tables.hpp"
 #include "runtime/values/text.hpp"
+#include "support/table_records.hpp"
 #include "support/temp_folder.hpp"
 #include "support/text_lines.hpp"
 #include "updater/main.hpp"
@@ -27,14 +27,7 @@
 namespace updater::testing {
 
 /// One record read back: its fields by name, texts right-trimmed, and its deletion mark.
-struct Record {
-  std::map<std::string, xb::Value> fields;
-  bool deleted = false;
-  std::string text(const std::string& field) const {
-    const xb::Value& v = fields.at(field);
-    return v.is_text() ? std::string(xb::trim_right(v.text())) : std::string();
-  }
-};
+using Record = xb::test::TableRecord;
 
 /// What the observers saw, kept in the runtime.
 struct Seen {
@@ -74,26 +67,7 @@ class UpdateTest : public ::testing::Test {
   }
 
   /// Every record of a table of the folder, in record order.
-  std::vector<Record> records(const std::string& table) {
-    const int area = runtime.tables().lowest_unused();
-    xb::SelectedArea selected(area);
-    call("DBUSEAREA", {xb::Value(false), xb::Value(), xb::Value(folder.file(table)), xb::Value("READBACK"),
-                       xb::Value(true), xb::Value(true)});
-    auto* dbf = dynamic_cast<xb::DbfArea*>(runtime.tables().current());
-    EXPECT_NE(dbf, nullptr) << table;
-    std::vector<Record> all;
-    if (!dbf) return all;
-    for (std::uint32_t n = 1; n <= dbf->record_count(); ++n) {
-      dbf->go_to(n);
-      Record record;
-      record.deleted = dbf->deleted();
-      for (std::size_t i = 0; i < dbf->fields().size(); ++i)
-        record.fields[dbf->fields()[i].name] = dbf->get_field(static_cast<int>(i) + 1);
-      all.push_back(std::move(record));
-    }
-    runtime.tables().close(area);
-    return all;
-  }
+  std::vector<Record> records(const std::string& table) { return xb::test::read_records(folder.file(table)); }
 
   /// The records of a table whose field begins with a text.
   std::vector<Record> where(const std::string& table, const std::string& field, const std::string& prefix) {
