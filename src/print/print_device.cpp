@@ -17,6 +17,7 @@
 #include "runtime/screen/device.hpp"
 #include "runtime/values/text.hpp"
 #include "script/general_commands.hpp"
+#include "ui/window.hpp"
 
 namespace qkit {
 
@@ -125,14 +126,14 @@ xb::Value texts(const std::vector<std::string_view>& items) {
 /// The dialog " Imprimanta NEOPERATIONALA ! "; true when " Reluare " was chosen.
 bool retry_chosen(bool offer_retry) {
   if (!xb::rt().functions.find("Q_NEWOPTIONS") || !xb::rt().functions.find("Q_POPUPWINDOW")) return false;
-  const xb::Value state = xb::Value::array({xb::Value(kRetryChoice)});
+  const ChoiceState state(kRetryChoice);
   const xb::Value buttons = offer_retry ? texts({kRetryButton, kAbandonButton}) : texts({kAbandonButton});
   const xb::Value options = xb::Value::array({texts({"", kNotOperational}), buttons});
   const xb::Value window =
       xb::call_function("Q_NEWOPTIONS", {xb::Value(kDialogType), xb::Value(), xb::Value(), xb::Value(), xb::Value(),
-                                         xb::Value(), xb::Value(kDialogPalette), options, state});
+                                         xb::Value(), xb::Value(kDialogPalette), options, state.value()});
   const xb::Value confirmed = xb::call_function("Q_POPUPWINDOW", {window});
-  const xb::Value& choice = state.items().front();
+  const xb::Value& choice = state.current().raw();
   return offer_retry && confirmed.is_logical() && confirmed.logical() && choice.is_number() &&
          choice.num() == kRetryChoice;
 }

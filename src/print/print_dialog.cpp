@@ -976,14 +976,14 @@ bool X_HLPDEST(xb::TextOrEmpty) {
   if (d.printer_enabled && trimmed(d.init.system).starts_with(kWindowsSystem)) items.push_back(kPdfItem);
   std::vector<Value> commands;
   for (std::string_view item : items) commands.push_back(Value(Q_NEWPCMD(Value(item), Value(), Value(), Value())));
-  const Value state = Value::array({Value(1)});
+  const ChoiceState state(1);
   Window menu(Q_NEWPULLDOWN(std::string(), Value(dialog_bottom() - 1), Value(dialog_left() + kDestinationLeft), Value(),
-                            Value(), Value(), Value(kMenuPalette), Value::array(std::move(commands)), state));
+                            Value(), Value(), Value(kMenuPalette), Value::array(std::move(commands)), state.value()));
   Q_SETEXITKEY(menu, new_key(key::Enter, kEnterHelp, returns(true)));
   Q_SETEXITKEY(menu, new_key(key::Esc, kEscHelp, returns(false)));
   const Value chosen = Q_POPUPWINDOW(menu, std::nullopt);
   if (!chosen.is_logical() || !chosen.logical()) return true;
-  const std::size_t item = static_cast<std::size_t>(std::max(number_in(state.items()[0]), 1)) - 1;
+  const std::size_t item = static_cast<std::size_t>(std::max(number_in(state.current().raw()), 1)) - 1;
   const std::string_view value = items[std::min(item, items.size() - 1)];
   if (value == kPdfItem) {
     if (!contains_ignoring_case(d.printer_name, kPdf)) {
@@ -1029,15 +1029,18 @@ bool X_HLPPRNTR() {
   const Value columns =
       Value::array({Value(Q_NEWLCOLUMN(Value(Q_PADC(Value(kPrinterHeading), kPrinterNameWidth, {})), names, Value())),
                     Value(Q_NEWLCOLUMN(Value(kDefaultHeading), defaults, Value()))});
-  const Value state = Value::array({Value(item), Value(std::min(item, kMostCursorRow)), Value(count)});
+  ListCallerState state;
+  state.item() = item;
+  state.row() = std::min(item, kMostCursorRow);
+  state.count() = count;
   Window list(Q_NEWLISTWINDOW(std::string(), Value(dialog_top() - kListAbove), Value(kListColumn),
                               Value(dialog_top() + kPrinterListBelow), Value(), Value(), Value(kHelpPalette), columns,
-                              state));
+                              state.value()));
   Q_SETEXITKEY(list, new_key(key::Enter, kEnterHelp, returns(true)));
   Q_SETEXITKEY(list, new_key(key::Esc, kEscHelp, returns(false)));
   const Value chosen = Q_POPUPWINDOW(list, std::nullopt);
   if (!chosen.is_logical() || !chosen.logical()) return true;
-  const int n = number_in(state.items()[0]);
+  const int n = number_in(state.item().raw());
   if (n >= 1 && n <= count) type_answer(trimmed(d.printers[static_cast<std::size_t>(n) - 1].name), true);
   return true;
 }
@@ -1051,13 +1054,14 @@ bool X_HLPFONT() {
     commands.push_back(Value(Q_NEWPCMD(Value(std::to_string(font) + " - " + name), Value(), Value(), Value())));
   }
   const int current = job ? std::clamp(font_of(*job), 1, kFonts) : 1;
-  const Value state = Value::array({Value(current)});
+  const ChoiceState state(current);
   Window menu(Q_NEWPULLDOWN(std::string(), Value(dialog_top() + kFontMenuBelow), Value(dialog_left() + kFontMenuLeft),
-                            Value(), Value(), Value(kFontsTitle), Value(), Value::array(std::move(commands)), state));
+                            Value(), Value(), Value(kFontsTitle), Value(), Value::array(std::move(commands)),
+                            state.value()));
   Q_SETEXITKEY(menu, new_key(key::Enter, kEnterHelp, returns(true)));
   Q_SETEXITKEY(menu, new_key(key::Esc, kEscHelp, returns(false)));
   const Value chosen = Q_POPUPWINDOW(menu, std::nullopt);
-  if (chosen.is_logical() && chosen.logical()) type_answer(std::to_string(number_in(state.items()[0])), true);
+  if (chosen.is_logical() && chosen.logical()) type_answer(std::to_string(number_in(state.current().raw())), true);
   return true;
 }
 

@@ -10,6 +10,7 @@
 #include "script/progress_window.hpp"
 #include "script/script_interpreter.hpp"
 #include "script/script_state.hpp"
+#include "ui/window.hpp"
 
 namespace qkit {
 
@@ -67,13 +68,13 @@ bool confirmed(const CommandContext& command) {
   lines.emplace_back(kQuestion);
   const xb::Value options =
       xb::Value::array({xb::Value::array(std::move(lines)), xb::Value::array({xb::Value(kYes), xb::Value(kNo)})});
-  const xb::Value state = xb::Value::array({xb::Value(kNoButton)});
+  const ChoiceState state(kNoButton);
   const std::optional<xb::Value> window = call_if_registered(
       "Q_NEWOPTIONS", {xb::Value(kDialogType), xb::Value(), xb::Value(), xb::Value(), xb::Value(),
-                       xb::Value(xb::trim_right(command.name)), xb::Value(kDialogPalette), options, state});
+                       xb::Value(xb::trim_right(command.name)), xb::Value(kDialogPalette), options, state.value()});
   if (!window) return false;
   const std::optional<xb::Value> answer = call_if_registered("Q_POPUPWINDOW", {*window});
-  const xb::Value& chosen = state.items()[0];
+  const xb::Value& chosen = state.current().raw();
   return answer && answer->is_logical() && answer->logical() && chosen.is_number() && chosen.num() == kYesButton;
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "runtime/runtime.hpp"
+#include "ui/window.hpp"
 #include "updater/updater_state.hpp"
 
 namespace updater {
@@ -71,7 +72,7 @@ xb::Value background_window() {
 
 ConfirmationWindow confirmation_window(const std::vector<std::string>& lines) {
   ConfirmationWindow dialog;
-  dialog.state = xb::Value::array({xb::Value(kUpdateButton)});
+  dialog.state = qkit::ChoiceState(kUpdateButton).value();
   const xb::Value buttons = texts({" Update ", " BD urmatoare ", " Abandon "});
   dialog.window = call("Q_NEWOPTIONS", {xb::Value(kOptionsType), xb::Value(), xb::Value(), xb::Value(), xb::Value(),
                                         xb::Value(program_title()), xb::Value(kOptionsPalette),
@@ -82,7 +83,7 @@ ConfirmationWindow confirmation_window(const std::vector<std::string>& lines) {
 Answer ask(const ConfirmationWindow& dialog, const xb::Value& background) {
   call("Q_BEGWINDOW", {dialog.window, background});
   const xb::Value result = call("Q_RUNWINDOW");
-  const xb::Value chosen = dialog.state.items().empty() ? xb::Value() : dialog.state.items()[0];
+  const xb::Value chosen = qkit::ChoiceState(dialog.state.array_ptr()).current().raw();
   const int button = chosen.is_number() ? static_cast<int>(chosen.num()) : 0;
   if (result.is_logical() && result.logical() && button == kUpdateButton) return Answer::Update;
   return button == kAbandonButton && result.is_logical() && result.logical() ? Answer::Abandon : Answer::NextDatabase;
