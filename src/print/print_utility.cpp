@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/command_entry.hpp"
 #include "base/descriptors.hpp"
 #include "base/open_alias.hpp"
 #include "base/running_flag.hpp"
@@ -167,9 +168,10 @@ Value package_items() {
   std::vector<Value> items;
   if (!packages.is_array()) return Value::array();
   for (const Value& package : packages.items()) {
-    if (!package.is_array() || package.items().size() < 2) continue;
-    const std::string code = text_of(package.items()[0]);
-    const std::string name(xb::trim_right(text_of(package.items()[1])));
+    if (!package.is_array()) continue;
+    const CommandEntry listed(package);
+    const std::string code = listed.code_text();
+    const std::string name = listed.name_text();
     items.emplace_back(Q_NEWPCMD(Value(name), xb::make_block([code](xb::Args) { return Value(EXEC_PPRINT({code})); }),
                                  Value(), Value()));
   }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/command_entry.hpp"
 #include "base/descriptors.hpp"
 #include "base/operation_journal.hpp"
 #include "browse/file_window.hpp"
@@ -157,20 +158,13 @@ struct Entry {
 };
 
 Entry entry_of(const Value& entry) {
-  Entry e;
-  if (!entry.is_array()) return e;
-  const std::vector<Value>& slots = entry.items();
-  if (!slots.empty() && slots[0].is_text()) e.code = slots[0].text();
-  if (slots.size() > 1) e.name = slots[1];
-  if (slots.size() > 2) e.explanations = slots[2];
-  return e;
+  const CommandEntry listed{Value(entry)};
+  const Value& code = listed.code().raw();
+  return {code.is_text() ? code.text() : std::string(), listed.name().raw(), listed.explanations().raw()};
 }
 
 /// The name of a command entry without the blanks that pad the table's field.
-std::string command_name(const Value& entry) {
-  const Value name = entry_of(entry).name;
-  return name.is_text() ? std::string(xb::trim_right(name.text())) : std::string();
-}
+std::string command_name(const Value& entry) { return CommandEntry{Value(entry)}.name_text(); }
 
 bool explained(const Value& explanations) {
   const Explanations lines = explanations_of(explanations);

@@ -2,6 +2,7 @@
 // general commands, when it has a general-command table, then one item per help page.
 #include <algorithm>
 
+#include "base/command_entry.hpp"
 #include "base/open_alias.hpp"
 #include "runtime/runtime.hpp"
 #include "runtime/tables/tables.hpp"
@@ -37,9 +38,6 @@ constexpr Documentation kUsage{"DOCUTI", "Documentatie utilizare"};
 constexpr Documentation kOperation{"DOCOPE", "Documentatie operare"};
 /// Every command whose code begins so is an item of its own, labelled with its name.
 constexpr std::string_view kDocumentationPrefix = "DOCUM";
-// Elements of a GCMD_LIST entry {code, name, explanations}.
-constexpr std::size_t kListCode = 0;
-constexpr std::size_t kListName = 1;
 
 /// One item of the menu: a general command to run, the separator, or a page.
 struct Entry {
@@ -53,18 +51,14 @@ std::vector<Value> command_list(std::string_view prefix) {
   return list.is_array() ? list.array_ptr()->items : std::vector<Value>{};
 }
 
-std::string element_text(const Value& entry, std::size_t at) {
-  if (!entry.is_array() || entry.array_ptr()->items.size() <= at) return {};
-  const Value& v = entry.array_ptr()->items[at];
-  return v.is_text() ? std::string(xb::trim_right(v.text())) : std::string();
-}
-
 std::vector<Entry> documentation_entries() {
   std::vector<Entry> entries;
   for (const Documentation& d : {kUsage, kOperation})
     if (!command_list(d.code).empty()) entries.push_back({std::string(d.label), std::string(d.code)});
-  for (const Value& command : command_list(kDocumentationPrefix))
-    entries.push_back({element_text(command, kListName), element_text(command, kListCode)});
+  for (const Value& command : command_list(kDocumentationPrefix)) {
+    const CommandEntry listed(command);
+    entries.push_back({listed.name_text(), listed.code_text()});
+  }
   return entries;
 }
 
