@@ -46,12 +46,22 @@ test:
 	@bash $(DEPS) test
 	JOBS=$(JOBS) bash scripts/run-tests.sh
 
+# The sources that only the Windows build compiles as they stand: the windows/ folders of the
+# code and the tests, and the files with a part of their own for Windows.
+WINDOWS_ONLY = (src|tests)/(.*/)?windows/$(shell git ls-files '*.cpp' | xargs grep -l '_WIN32' | sed 's/^/|/' | tr -d '\n')
+
 # clang-tidy with the checks of .clang-tidy over our sources in the Linux build's compile
-# commands, in parallel. Not part of `make test`: it needs some 45 processor minutes.
+# commands, then over the Windows-only sources in the Windows build's, parsed by clang for the
+# MinGW target with MinGW's headers, in parallel. Not part of `make test`: it needs some 45
+# processor minutes.
 tidy:
 	@bash $(DEPS) tidy
 	cmake --preset linux >/dev/null
 	run-clang-tidy-19 -clang-tidy-binary clang-tidy-19 -quiet -p build/linux -j $(JOBS) '$(CURDIR)/(src|tests|examples|bench)/'
+	@bash scripts/pcre2-source.sh build/pcre2-src
+	cmake --preset windows >/dev/null
+	run-clang-tidy-19 -clang-tidy-binary clang-tidy-19 -quiet -p build/windows -j $(JOBS) \
+	  -extra-arg=--target=x86_64-w64-mingw32 '$(CURDIR)/($(WINDOWS_ONLY))'
 
 format:
 	git ls-files '*.cpp' '*.hpp' | xargs clang-format -i

@@ -14,7 +14,8 @@ packages_for() {
     bench) packages_for linux; echo time valgrind ;;
     # clang 16: the first whose front end gives libstdc++ 12 its std::source_location.
     fuzz) packages_for linux; echo clang-16 libclang-rt-16-dev ;;
-    tidy) packages_for linux; echo clang-tidy-19 ;;
+    # The Windows-only sources are checked with MinGW's headers and the PCRE2 source's.
+    tidy) packages_for linux; echo clang-tidy-19 g++-mingw-w64-x86-64-posix dpkg-dev bzip2 xz-utils ;;
     *) echo "unknown target: $1" >&2; exit 2 ;;
   esac
 }

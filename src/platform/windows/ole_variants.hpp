@@ -31,17 +31,17 @@ class Variant {
   const VARIANT& operator*() const { return v_; }
 
  private:
-  VARIANT v_;
+  VARIANT v_{};
 };
 // Arguments are passed as an array of Variants, which must be an array of VARIANTs.
 static_assert(sizeof(Variant) == sizeof(VARIANT));
 
 /// Fills `out` (initialised, empty) with the value. Answers false for a value that has no
 /// VARIANT form (a hash, a block, an object that is not an automation object).
-bool to_variant(const xb::Value& value, VARIANT* out);
+bool to_variant(const xb::Value& given, VARIANT* out);
 
 /// The value of a VARIANT; references (VT_BYREF) are followed.
-xb::Value from_variant(const VARIANT& variant);
+xb::Value from_variant(const VARIANT& given);
 
 /// Texts between our bytes and the UTF-16 of automation.
 std::wstring wide_text(std::string_view bytes);
