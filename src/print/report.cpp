@@ -62,8 +62,13 @@ class Report {
 
   bool title(int at_level, bool first, bool repeated);
   bool running(int at_level);
+  xb::Value cell_value(ReportColumn column, std::size_t i, std::size_t line, const std::string& picture, int& wrapped);
+  void fill_line(const xb::List<ReportColumn>& all, std::size_t line, int& wrapped);
+  void start_record_line(std::size_t line, int wrapped);
+  void print_line(const xb::List<ReportColumn>& all);
   void print_record();
   void print_footer(int at_level);
+  bool print_totals(int at_level, std::size_t k, int lines);
   void position(int lines);
   void add_to_totals(std::size_t column, std::size_t line, bool multi, const xb::Value& value,
                      const std::string& picture);
@@ -255,68 +260,102 @@ void Report::add_to_totals(std::size_t column, std::size_t line, bool multi, con
   }
 }
 
+/// The next piece of a column's text that did not fit on the lines above.
+xb::Value next_piece(ReportColumn column) {
+  std::string rest = column.rest();
+  const xb::Value separators = column.separators();
+  xb::Value piece(
+      cut_line(rest, static_cast<std::size_t>(column.width()), separators.is_text() ? separators.text() : ""));
+  column.rest() = rest;
+  return piece;
+}
+
+/// A text wider than its column with separators keeps to the column's width; the rest waits for
+/// the lines below. Returns the lines the whole text takes, or 0 when it is not cut.
+int cut_to_column(ReportColumn column, xb::Value& value) {
+  const xb::Value separators = column.separators();
+  if (!value.is_text() || column.width() <= 0 || !separators.is_text()) return 0;
+  const auto width = static_cast<std::size_t>(column.width().get());
+  std::string rest = value.text();
+  value = xb::Value(cut_line(rest, width, separators.text()));
+  column.rest() = rest;
+  return 1 + piece_count(rest, width, separators.text());
+}
+
+/// What column `i` shows on a line of the record: the line's own block of a column of several
+/// lines, the value of a single block on the first line, then what did not fit. The values
+/// evaluated go into the totals.
+xb::Value Report::cell_value(ReportColumn column, std::size_t i, std::size_t line, const std::string& picture,
+                             int& wrapped) {
+  const bool wrapping = !column.rest().get().empty();
+  const xb::Value block = column.value_block();
+  if (block.is_array()) {
+    if (line > block.items().size() || !block.items()[line - 1].is_block()) return xb::Value("");
+    xb::Value value = xb::eval_block(block.items()[line - 1]);
+    add_to_totals(i, line, true, value, picture);
+    return value;
+  }
+  if (line == 1) {
+    xb::Value value = xb::eval_block(block);
+    wrapped = std::max(wrapped, cut_to_column(column, value));
+    add_to_totals(i, 1, false, value, picture);
+    return value;
+  }
+  return wrapping ? next_piece(column) : xb::Value("");
+}
+
+/// Works out every column's text for a line of the record, and keeps it until the line is printed.
+void Report::fill_line(const xb::List<ReportColumn>& all, std::size_t line, int& wrapped) {
+  for (std::size_t i = 1; i <= all.size(); ++i) {
+    ReportColumn column = all[i];
+    job_.column_cursor() = static_cast<int>(i);
+    const std::string picture = line_picture(column, line, !column.rest().get().empty());
+    const xb::Value value = cell_value(column, i, line, picture, wrapped);
+    column.pending() = xb::Value(report_transform(value, picture));
+  }
+}
+
+/// Moves to the row of a line of the record. The first line starts a new page when the record
+/// does not fit, under the innermost title repeated; a later line only when it is the page's end.
+void Report::start_record_line(std::size_t line, int wrapped) {
+  if (line == 1) {
+    const int needed = std::max(std::min(wrapped, kMostKeptLines), job_.lines_per_record().get());
+    if (room_for(needed) && title(levels(), false, false)) {
+      down(group(levels()).spacing() + 1);
+      return;
+    }
+  }
+  if (room_for(1)) title(levels(), false, false);
+  down(1);
+}
+
+/// Prints the texts kept for the line at their columns and forgets them.
+void Report::print_line(const xb::List<ReportColumn>& all) {
+  for (std::size_t i = 1; i <= all.size(); ++i) {
+    ReportColumn column = all[i];
+    const xb::Value pending = column.pending();
+    xb::DEVPOS(xb::PROW(), column.print_column());
+    if (pending.is_text()) Q_PDEVOUT(pending, {}, {});
+    column.pending() = xb::Value();
+  }
+}
+
+/// Whether a column still has text that did not fit on the lines printed.
+bool text_left_over(const xb::List<ReportColumn>& all) {
+  for (std::size_t i = 1; i <= all.size(); ++i)
+    if (!all[i].rest().get().empty()) return true;
+  return false;
+}
+
+/// A record takes its lines per record, and more while a column still has text left over.
 void Report::print_record() {
   const xb::List<ReportColumn> all = columns();
   int wrapped = 0;
-  const auto any_rest = [&] {
-    for (std::size_t i = 1; i <= all.size(); ++i)
-      if (!all[i].rest().get().empty()) return true;
-    return false;
-  };
-  for (std::size_t line = 1; static_cast<int>(line) <= job_.lines_per_record() || any_rest(); ++line) {
-    for (std::size_t i = 1; i <= all.size(); ++i) {
-      ReportColumn column = all[i];
-      job_.column_cursor() = static_cast<int>(i);
-      const bool wrapping = !column.rest().get().empty();
-      const std::string picture = line_picture(column, line, wrapping);
-      const xb::Value block = column.value_block();
-      xb::Value value("");
-      if (block.is_array()) {
-        if (line <= block.items().size() && block.items()[line - 1].is_block()) {
-          value = xb::eval_block(block.items()[line - 1]);
-          add_to_totals(i, line, true, value, picture);
-        }
-      } else if (line == 1) {
-        value = xb::eval_block(block);
-        const xb::Value separators = column.separators();
-        if (value.is_text() && column.width() > 0 && separators.is_text()) {
-          const auto width = static_cast<std::size_t>(column.width().get());
-          std::string rest = value.text();
-          value = xb::Value(cut_line(rest, width, separators.text()));
-          column.rest() = rest;
-          wrapped = std::max(wrapped, 1 + piece_count(rest, width, separators.text()));
-        }
-        add_to_totals(i, 1, false, value, picture);
-      } else if (wrapping) {
-        std::string rest = column.rest();
-        const xb::Value separators = column.separators();
-        value = xb::Value(
-            cut_line(rest, static_cast<std::size_t>(column.width()), separators.is_text() ? separators.text() : ""));
-        column.rest() = rest;
-      }
-      column.pending() = xb::Value(report_transform(value, picture));
-    }
+  for (std::size_t line = 1; static_cast<int>(line) <= job_.lines_per_record() || text_left_over(all); ++line) {
+    fill_line(all, line, wrapped);
     if (summary_) continue;
-    const ReportGroup innermost = group(levels());
-    bool placed = false;
-    if (line == 1) {
-      const int needed = std::max(std::min(wrapped, kMostKeptLines), job_.lines_per_record().get());
-      if (room_for(needed) && title(levels(), false, false)) {
-        down(innermost.spacing() + 1);
-        placed = true;
-      }
-    }
-    if (!placed) {
-      if (room_for(1)) title(levels(), false, false);
-      down(1);
-    }
-    for (std::size_t i = 1; i <= all.size(); ++i) {
-      ReportColumn column = all[i];
-      const xb::Value pending = column.pending();
-      xb::DEVPOS(xb::PROW(), column.print_column());
-      if (pending.is_text()) Q_PDEVOUT(pending, {}, {});
-      column.pending() = xb::Value();
-    }
+    start_record_line(line, wrapped);
+    print_line(all);
   }
   job_.column_cursor() = 1;
 }
@@ -346,7 +385,6 @@ void Report::print_footer(int at_level) {
   const ReportGroup g = group(at_level);
   const xb::Value footer = g.footer();
   const int lines = footer.is_array() ? static_cast<int>(footer.items().size()) : 1;
-  const xb::List<ReportColumn> all = columns();
   std::size_t k = 1;
   footer_flags().first_line = true;
   for (int i = 1; i <= lines; ++i) {
@@ -370,25 +408,34 @@ void Report::print_footer(int at_level) {
         framed(as_text(text), plain(at_level), "sfgr");
       }
     }
-    // The totals of line k, from its first column with a kind on.
-    xb::Value totals = g.totals();
-    if (!totals.is_array()) continue;
-    std::size_t first = 0;
-    for (std::size_t c = 1; c <= all.size() && c <= totals.items().size() && first == 0; ++c)
-      if (cell_for_line(totals.items()[c - 1], k)) first = c;
-    if (first == 0) continue;
-    // A line that already holds text carries the totals only when they start beyond it.
-    if (!footer_flags().new_line && xb::PCOL() > all[first].print_column()) continue;
-    for (std::size_t c = first; c <= all.size() && c <= totals.items().size(); ++c) {
-      const xb::Value* cell = cell_for_line(totals.items()[c - 1], k);
-      if (!cell) continue;
-      job_.column_cursor() = static_cast<int>(c);
-      position(lines);
-      framed(report_transform(total_value(*cell), line_picture(all[c], k, true)), plain(at_level), "grval");
+    if (print_totals(at_level, k, lines)) {
+      job_.column_cursor() = 1;
+      ++k;
     }
-    job_.column_cursor() = 1;
-    ++k;
   }
+}
+
+/// Prints the totals of line `k` of a group's footer, from its first column with a kind on.
+/// A line that already holds text carries them only when they start beyond it. False when
+/// the line has no totals to print.
+bool Report::print_totals(int at_level, std::size_t k, int lines) {
+  const xb::Value totals = group(at_level).totals();
+  if (!totals.is_array()) return false;
+  const xb::List<ReportColumn> all = columns();
+  const std::size_t last = std::min(all.size(), totals.items().size());
+  std::size_t first = 0;
+  for (std::size_t c = 1; c <= last && first == 0; ++c)
+    if (cell_for_line(totals.items()[c - 1], k)) first = c;
+  if (first == 0) return false;
+  if (!footer_flags().new_line && xb::PCOL() > all[first].print_column()) return false;
+  for (std::size_t c = first; c <= last; ++c) {
+    const xb::Value* cell = cell_for_line(totals.items()[c - 1], k);
+    if (!cell) continue;
+    job_.column_cursor() = static_cast<int>(c);
+    position(lines);
+    framed(report_transform(total_value(*cell), line_picture(all[c], k, true)), plain(at_level), "grval");
+  }
+  return true;
 }
 
 void Report::run_level() {
