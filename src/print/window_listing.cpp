@@ -190,32 +190,20 @@ void print_body(const PrintJob& job, const Value& body) {
   Q_ENDPRINT(job.array());
 }
 
-bool run_listing(const Value& job_value, Value dialog_value, const Value& body, const Value& window_value,
-                 bool filtered) {
-  if (!job_value.is_array()) return false;
-  const xb::PrivateFrame frame(variables());
-  const xb::SelectedArea entry_area(tables().selected());
-  std::optional<Window> w = window_of(window_value);
-  if (w) {
-    if (const int area = FileWindow(*w).area_number(); area > 0) tables().select(area);
-  }
-  // The table listed: the window's, or the current one.
-  const int listed_area = tables().selected();
-  const NotedTable noted = note_table();
+/// The listing's private variables, which the dialog's checks and the report read.
+void declare_listing_variables(const Value& job_value, const Value& dialog_value, const Value& window_value,
+                               const NotedTable& noted, bool filtered) {
   variables().declare_private(kFileWindow, window_value);
   variables().declare_private(kDialogWindow, dialog_value);
   variables().declare_private(kTableFilter, Value(noted.filter));
   variables().declare_private(kPrintFilter, Value(std::string()));
   hold_print_object(job_value);
   if (filtered) variables().declare_private(kHelpTopic, Value(kListingTopic));
-  const PrintJob job(job_value.array_ptr());
-  fill_defaults(job, noted);
-  if (w && noted.table) {
-    start_at_window(*w, noted);
-    if (filtered) filter_to_window(*noted.table, noted);
-    X_PRINTTITLE(job_value, window_value);
-  }
+}
 
+/// Shows the print dialog over the open printer tables and, once it is confirmed, prints into
+/// the job. The dialog and the tables are closed whatever way it ends; true when confirmed.
+bool confirm_and_print(const PrintJob& job, Value dialog_value, const Value& body, int listed_area) {
   bool confirmed = false;
   std::optional<Window> dialog;
   Value open_state;
@@ -239,18 +227,45 @@ bool run_listing(const Value& job_value, Value dialog_value, const Value& body, 
   if (dialog && dialog->state().get() != WindowState::New) Q_ENDWINDOW(*dialog, std::nullopt);
   if (types_open) close_printer_tables(open_state);
   tables().select(listed_area);
+  return confirmed;
+}
 
-  if (noted.table && tables().current() == noted.table) {
-    if (w) {
-      noted.table->set_order(noted.order);
-      if (filtered && !noted.filter.empty()) {
-        noted.table->set_filter(xb::compile_block(noted.filter), noted.filter);
-      } else if (filtered) {
-        noted.table->clear_filter();
-      }
+/// Gives the listed table back its order, filter and record, when it is still the current one.
+void restore_table(const NotedTable& noted, bool from_window, bool filtered) {
+  if (!noted.table || tables().current() != noted.table) return;
+  if (from_window) {
+    noted.table->set_order(noted.order);
+    if (filtered && !noted.filter.empty()) {
+      noted.table->set_filter(xb::compile_block(noted.filter), noted.filter);
+    } else if (filtered) {
+      noted.table->clear_filter();
     }
-    noted.table->go_to(noted.record);
   }
+  noted.table->go_to(noted.record);
+}
+
+bool run_listing(const Value& job_value, Value dialog_value, const Value& body, const Value& window_value,
+                 bool filtered) {
+  if (!job_value.is_array()) return false;
+  const xb::PrivateFrame frame(variables());
+  const xb::SelectedArea entry_area(tables().selected());
+  std::optional<Window> w = window_of(window_value);
+  if (w) {
+    if (const int area = FileWindow(*w).area_number(); area > 0) tables().select(area);
+  }
+  // The table listed: the window's, or the current one.
+  const int listed_area = tables().selected();
+  const NotedTable noted = note_table();
+  declare_listing_variables(job_value, dialog_value, window_value, noted, filtered);
+  const PrintJob job(job_value.array_ptr());
+  fill_defaults(job, noted);
+  if (w && noted.table) {
+    start_at_window(*w, noted);
+    if (filtered) filter_to_window(*noted.table, noted);
+    X_PRINTTITLE(job_value, window_value);
+  }
+  const bool confirmed = confirm_and_print(job, std::move(dialog_value), body, listed_area);
+  restore_table(noted, w.has_value(), filtered);
   if (confirmed && dialog_destination().starts_with(kScreenCode))
     Q_VIEWFILE({list_file_name(job)}, job.name().raw(), job.width() + kViewerExtraWidth, job.page_length().get(),
                {std::string(kViewMode)});
