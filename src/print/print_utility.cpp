@@ -264,53 +264,69 @@ std::string dialog_title(const StoredList& list) {
   return "Listare " + name;
 }
 
+Value number_value(int page) { return Value::number(page, kNumberWidth, 0); }
+
+constexpr int kSecondField = kFieldColumn + kNumberWidth + 1;
+
+/// The two page fields, from the first page to the list's last, each checking the range.
+std::shared_ptr<PageFields> page_range(const StoredList& list) {
+  auto range = std::make_shared<PageFields>();
+  range->pages = list.pages;
+  range->first_page = std::make_shared<Value>(number_value(1));
+  range->last_page = std::make_shared<Value>(number_value(list.pages));
+  range->first = dialog_field(kPagesRow, kFieldColumn, range->first_page, "X_PG1", kNumberPicture, true);
+  range->last = dialog_field(kPagesRow, kSecondField, range->last_page, "X_PG2", kNumberPicture, true);
+  range->first->set_post_block(page_check(range));
+  range->last->set_post_block(page_check(range));
+  return range;
+}
+
+/// A value of the list, shown and not edited.
+Value shown(int row, int col, Value value, std::string_view name, std::string_view picture = "") {
+  return Value(xb::ObjectPtr(dialog_field(row, col, std::make_shared<Value>(std::move(value)), name, picture, false)));
+}
+
+/// The re-print form: the list's code, types and format as they were printed, and the pages.
+std::vector<Value> reprint_form(const StoredList& list, const PageFields& range) {
+  return {
+      say(kCodeRow, kLabelColumn, "Cod lista:"),
+      shown(kCodeRow, kFieldColumn, Value(list.code), "X_COD"),
+      say(kPrinterRow, kLabelColumn, "Tip imprimanta:"),
+      shown(kPrinterRow, kFieldColumn, Value(list.printer_type), "X_PRT"),
+      say(kPaperRow, kLabelColumn, "Tip hartie:"),
+      shown(kPaperRow, kFieldColumn, Value(list.paper_type), "X_PAP"),
+      say(kFormatRow, kLabelColumn, "Format pag:"),
+      shown(kFormatRow, kFieldColumn, number_value(list.page_length), "X_LEN", kNumberPicture),
+      say(kFormatRow, kFieldColumn + kNumberWidth, "x"),
+      shown(kFormatRow, kSecondField, number_value(list.width), "X_WID", kNumberPicture),
+      say(kPagesRow, kLabelColumn, "Nr.pagina:"),
+      Value(xb::ObjectPtr(range.first)),
+      say(kPagesRow, kFieldColumn + kNumberWidth, "-"),
+      Value(xb::ObjectPtr(range.last)),
+      say(kDestinationRow, kLabelColumn, "Destinatia:"),
+      shown(kDestinationRow, kFieldColumn, Value(kDestination), "X_DEST"),
+  };
+}
+
+/// The dialog in the middle of the screen; Enter confirms it.
+Window reprint_dialog(const StoredList& list, const PageFields& range) {
+  const int top = xb::screen().max_row() / 2 - kDialogRows / 2;
+  const int left = xb::screen().max_col() / 2 - kDialogColumns / 2;
+  Window dialog(Q_NEWGETWINDOW(std::nullopt, Value(top), Value(left), Value(top + kDialogRows - 1),
+                               Value(left + kDialogColumns - 1), Value(dialog_title(list)), Value(),
+                               Value::array(reprint_form(list, range)), Value::array({Value(1)})));
+  Q_SETEXITKEY(dialog, new_key(key::CtrlW, "", Value()));
+  Q_SETEXITKEY(dialog, new_key(key::Enter, kEnterHelp, returns(true)));
+  return dialog;
+}
+
 }  // namespace
 
 bool LIST_DPRINT() {
   const std::optional<StoredList> list = current_stored_list();
   if (!list || list->pages == 0) return true;
-  auto range = std::make_shared<PageFields>();
-  range->pages = list->pages;
-  range->first_page = std::make_shared<Value>(Value::number(1, kNumberWidth, 0));
-  range->last_page = std::make_shared<Value>(Value::number(list->pages, kNumberWidth, 0));
-  range->first = dialog_field(kPagesRow, kFieldColumn, range->first_page, "X_PG1", kNumberPicture, true);
-  range->last =
-      dialog_field(kPagesRow, kFieldColumn + kNumberWidth + 1, range->last_page, "X_PG2", kNumberPicture, true);
-  range->first->set_post_block(page_check(range));
-  range->last->set_post_block(page_check(range));
-  // The list's own values are shown, not edited.
-  const auto shown = [](int row, int col, Value value, std::string_view name, std::string_view picture = "") {
-    return Value(
-        xb::ObjectPtr(dialog_field(row, col, std::make_shared<Value>(std::move(value)), name, picture, false)));
-  };
-  const auto number = [](int n) { return Value::number(n, kNumberWidth, 0); };
-  constexpr int kSecondField = kFieldColumn + kNumberWidth + 1;
-  std::vector<Value> form{
-      say(kCodeRow, kLabelColumn, "Cod lista:"),
-      shown(kCodeRow, kFieldColumn, Value(list->code), "X_COD"),
-      say(kPrinterRow, kLabelColumn, "Tip imprimanta:"),
-      shown(kPrinterRow, kFieldColumn, Value(list->printer_type), "X_PRT"),
-      say(kPaperRow, kLabelColumn, "Tip hartie:"),
-      shown(kPaperRow, kFieldColumn, Value(list->paper_type), "X_PAP"),
-      say(kFormatRow, kLabelColumn, "Format pag:"),
-      shown(kFormatRow, kFieldColumn, number(list->page_length), "X_LEN", kNumberPicture),
-      say(kFormatRow, kFieldColumn + kNumberWidth, "x"),
-      shown(kFormatRow, kSecondField, number(list->width), "X_WID", kNumberPicture),
-      say(kPagesRow, kLabelColumn, "Nr.pagina:"),
-      Value(xb::ObjectPtr(range->first)),
-      say(kPagesRow, kFieldColumn + kNumberWidth, "-"),
-      Value(xb::ObjectPtr(range->last)),
-      say(kDestinationRow, kLabelColumn, "Destinatia:"),
-      shown(kDestinationRow, kFieldColumn, Value(kDestination), "X_DEST"),
-  };
-  const int top = xb::screen().max_row() / 2 - kDialogRows / 2;
-  const int left = xb::screen().max_col() / 2 - kDialogColumns / 2;
-  Window dialog(Q_NEWGETWINDOW(std::nullopt, Value(top), Value(left), Value(top + kDialogRows - 1),
-                               Value(left + kDialogColumns - 1), Value(dialog_title(*list)), Value(),
-                               Value::array(std::move(form)), Value::array({Value(1)})));
-  Q_SETEXITKEY(dialog, new_key(key::CtrlW, "", Value()));
-  Q_SETEXITKEY(dialog, new_key(key::Enter, kEnterHelp, returns(true)));
-
+  const std::shared_ptr<PageFields> range = page_range(*list);
+  Window dialog = reprint_dialog(*list, *range);
   Q_BEGWINDOW(dialog, std::nullopt);
   const Value confirmed = Q_READ(dialog);
   if (confirmed.is_logical() && confirmed.logical()) {
@@ -318,7 +334,7 @@ bool LIST_DPRINT() {
     const int to = static_cast<int>(range->last_page->num());
     // The dialog's first-page field follows the pages as they are printed.
     LIST_PRINT(from, to, [range](int page) {
-      *range->first_page = Value::number(page, kNumberWidth, 0);
+      *range->first_page = number_value(page);
       range->first->display();
     });
   }
