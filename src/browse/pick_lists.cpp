@@ -168,6 +168,54 @@ class SoftSeekOn {
   bool previous_;
 };
 
+/// The command list's columns: the enabled commands under the typed prefix (hidden), the code
+/// (or what `code` shows for it) and the name, each with its filter.
+std::vector<Value> command_columns(const std::string& wanted, xb::Opt<xb::BlockPtr> code) {
+  const Value enabled_prefix = xb::make_block([](xb::Args args) {
+    auto* commands = dynamic_cast<xb::DbfArea*>(tables().current());
+    const int enabled = commands ? commands->field_position("DESCH") : 0;
+    const Value open = enabled > 0 ? commands->get_field(enabled) : Value();
+    return Value(args.size() > 1 && begins_with(args[0].deref(), args[1].deref().text()) && open.is_logical() &&
+                 open.logical());
+  });
+  const Value name_contains = xb::make_block([](xb::Args args) {
+    const Value upper = xb::call_function("UPPER", {args[0].deref()});
+    return Value(args.size() > 1 && upper.is_text() && upper.text().find(args[1].deref().text()) != std::string::npos);
+  });
+  const Value shown_code = code ? Value(*code) : field_block("COD");
+  return {pick_column(" ", field_block("COD"), "", "N", enabled_prefix, wanted, Value(), Value()),
+          pick_column("Cod", shown_code, "", "", prefix_filter(), "", Value(), code_page_help()),
+          pick_column(Q_PADC(Value("Denumire"), kCommandNameWidth, {}), field_block("NUME"), "", "", name_contains, "",
+                      Value(), xb::make_block([](xb::Args) {
+                        return xb::call_function("Q_HNAME", {Value(), Value()});
+                      }))};
+}
+
+/// Where the caller gave no place, the command list takes its usual height and stands centred
+/// over the width of its shown columns.
+void place_command_list(Value& top, Value& left, Value& bottom, const std::vector<Value>& columns) {
+  if (top.is_nil() || bottom.is_nil()) {
+    top = Value(Q_WTOP(kCommandListHeight));
+    bottom = Value(Q_WBOTTOM(kCommandListHeight));
+  }
+  if (left.is_nil()) {
+    int total = 0;
+    for (const Value& c : columns)
+      if (!FColumn(c.array_ptr()).hidden()) total += FColumn(c.array_ptr()).width() + 1;
+    left = Value(Q_WLEFT(total));
+  }
+}
+
+/// Types the picked command's code: with Enter after it when `mode` is true, as a value otherwise.
+void answer_command(xb::DbfArea& table, const Value& mode) {
+  const std::string cod = text_field(table, "COD");
+  if (mode.is_logical() && mode.logical()) {
+    type_answer(cod, false);
+  } else {
+    type_value(cod);
+  }
+}
+
 }  // namespace
 
 bool HLP_APL(Value top, Value left, Value bottom, Value enter, xb::OrEmpty<bool> colour) {
@@ -208,34 +256,8 @@ Value HLP_GCMD(Value top, Value left, Value bottom, Value prefix, xb::Opt<xb::Bl
   if (!start.empty()) xb::call_function("VF_GCMD", {Value(wanted + start)});
   xb::rt().settings.soft_seek = soft_seek;
 
-  const Value enabled_prefix = xb::make_block([](xb::Args args) {
-    auto* commands = dynamic_cast<xb::DbfArea*>(tables().current());
-    const int enabled = commands ? commands->field_position("DESCH") : 0;
-    const Value open = enabled > 0 ? commands->get_field(enabled) : Value();
-    return Value(args.size() > 1 && begins_with(args[0].deref(), args[1].deref().text()) && open.is_logical() &&
-                 open.logical());
-  });
-  const Value name_contains = xb::make_block([](xb::Args args) {
-    const Value upper = xb::call_function("UPPER", {args[0].deref()});
-    return Value(args.size() > 1 && upper.is_text() && upper.text().find(args[1].deref().text()) != std::string::npos);
-  });
-  const Value shown_code = code ? Value(*code) : field_block("COD");
-  std::vector<Value> columns{pick_column(" ", field_block("COD"), "", "N", enabled_prefix, wanted, Value(), Value()),
-                             pick_column("Cod", shown_code, "", "", prefix_filter(), "", Value(), code_page_help()),
-                             pick_column(Q_PADC(Value("Denumire"), kCommandNameWidth, {}), field_block("NUME"), "", "",
-                                         name_contains, "", Value(), xb::make_block([](xb::Args) {
-                                           return xb::call_function("Q_HNAME", {Value(), Value()});
-                                         }))};
-  if (top.is_nil() || bottom.is_nil()) {
-    top = Value(Q_WTOP(kCommandListHeight));
-    bottom = Value(Q_WBOTTOM(kCommandListHeight));
-  }
-  if (left.is_nil()) {
-    int total = 0;
-    for (const Value& c : columns)
-      if (!FColumn(c.array_ptr()).hidden()) total += FColumn(c.array_ptr()).width() + 1;
-    left = Value(Q_WLEFT(total));
-  }
+  std::vector<Value> columns = command_columns(wanted, code);
+  place_command_list(top, left, bottom, columns);
   PickList list{top,
                 left,
                 bottom,
@@ -247,14 +269,7 @@ Value HLP_GCMD(Value top, Value left, Value bottom, Value prefix, xb::Opt<xb::Bl
   Window w = pick_window(list);
   *file_window = w.value();
   const bool picked = chosen(Q_POPUPWINDOW(w, std::nullopt)) && FileWindow(w).caller().row() > 0;
-  if (picked && !mode.is_nil()) {
-    const std::string cod = text_field(*table, "COD");
-    if (mode.is_logical() && mode.logical()) {
-      type_answer(cod, false);
-    } else {
-      type_value(cod);
-    }
-  }
+  if (picked && !mode.is_nil()) answer_command(*table, mode);
   if (!picked && mode.is_nil()) place.back();
   if (!mode.is_nil()) return Value();
   return Value(picked);
