@@ -203,18 +203,58 @@ DecodedInput decode_legacy_mouse(std::string_view bytes, bool complete) {
   return mouse_of(mouse_report(at(3), at(4) - 1, at(5) - 1, false), legacy_mouse_length);
 }
 
+// Where a CSI sequence's body starts, after ESC [.
+constexpr std::size_t csi_body = 2;
+
+// The Linux console's F1 to F5: ESC [ [ A to E.
+DecodedInput decode_console_function_key(std::string_view bytes, bool complete) {
+  if (bytes.size() < csi_body + 2) return complete ? key_of(key::Esc, 1) : incomplete();
+  const char letter = bytes[csi_body + 1];
+  if (letter >= 'A' && letter <= 'E') return key_of(key::function_key(letter - 'A' + 1), csi_body + 2);
+  return ignored(csi_body + 2);
+}
+
+// The SGR mouse report "ESC [ < b ; x ; y" ended by M when pressed, m when released.
+DecodedInput decode_sgr_mouse(std::string_view params, char final, std::size_t length) {
+  if (final != 'M' && final != 'm') return ignored(length);
+  const auto p = parameters_of(params.substr(1));
+  if (p.size() < 3) return ignored(length);
+  return mouse_of(mouse_report(p[0], p[1] - 1, p[2] - 1, final == 'm'), length);
+}
+
+// A key with its modifiers, as "ESC [ code ; modifiers u".
+std::optional<int> modified_key(int code, key::Modifiers held) {
+  if (code <= 0 || code >= del) return std::nullopt;
+  const unsigned char c = static_cast<unsigned char>(code);
+  if (held.ctrl && std::isalpha(c)) return key::ctrl(static_cast<char>(c));
+  if (held.ctrl && code == tab) return key::CtrlTab;
+  if (held.ctrl && code == carriage_return) return key::CtrlEnter;
+  if (held.alt) return alt_key(c);
+  if (held.shift && code == tab) return key::ShiftTab;
+  return byte_key(c).value_or(key::None);
+}
+
+// The key of a CSI sequence with its numeric parameters and final byte.
+std::optional<int> csi_key(std::string_view params, char final) {
+  const auto p = parameters_of(params);
+  const key::Modifiers held = modifiers_of(parameter(p, 1, 1));
+  if (final == '~') return tilde_key(parameter(p, 0, 0), held);
+  // The older rxvt marks: "$" shift, "^" ctrl, "@" ctrl and shift.
+  if (final == '$' || final == '^' || final == '@') {
+    const key::Modifiers rxvt{final != '^', false, final != '$'};
+    return tilde_key(parameter(p, 0, 0), rxvt);
+  }
+  if (final == 'u') return modified_key(parameter(p, 0, 0), held);
+  if (auto k = letter_key(final, held)) return k;
+  if (p.size() == 1 && p[0] == 0) return rxvt_arrow(final, shift_held);
+  return std::nullopt;
+}
+
 // A CSI sequence; `bytes` begins with ESC [.
 DecodedInput decode_csi(std::string_view bytes, bool complete) {
-  constexpr std::size_t body = 2;
-  if (bytes.size() > body && bytes[body] == 'M') return decode_legacy_mouse(bytes, complete);
-  // The Linux console's F1 to F5: ESC [ [ A to E.
-  if (bytes.size() > body && bytes[body] == '[') {
-    if (bytes.size() < body + 2) return complete ? key_of(key::Esc, 1) : incomplete();
-    const char letter = bytes[body + 1];
-    if (letter >= 'A' && letter <= 'E') return key_of(key::function_key(letter - 'A' + 1), body + 2);
-    return ignored(body + 2);
-  }
-  std::size_t end = body;
+  if (bytes.size() > csi_body && bytes[csi_body] == 'M') return decode_legacy_mouse(bytes, complete);
+  if (bytes.size() > csi_body && bytes[csi_body] == '[') return decode_console_function_key(bytes, complete);
+  std::size_t end = csi_body;
   // rxvt ends shifted keys with "$", which is otherwise an intermediate byte.
   while (end < bytes.size() && bytes[end] != '$' &&
          (static_cast<unsigned char>(bytes[end]) < 0x40 || bytes[end] > 0x7E)) {
@@ -224,43 +264,11 @@ DecodedInput decode_csi(std::string_view bytes, bool complete) {
   if (end >= bytes.size()) return complete ? key_of(key::Esc, 1) : incomplete();
   const std::size_t length = end + 1;
   const char final = bytes[end];
-  std::string_view params = bytes.substr(body, end - body);
-
-  if (!params.empty() && params.front() == '<') {
-    if (final != 'M' && final != 'm') return ignored(length);
-    const auto p = parameters_of(params.substr(1));
-    if (p.size() < 3) return ignored(length);
-    return mouse_of(mouse_report(p[0], p[1] - 1, p[2] - 1, final == 'm'), length);
-  }
+  const std::string_view params = bytes.substr(csi_body, end - csi_body);
+  if (!params.empty() && params.front() == '<') return decode_sgr_mouse(params, final, length);
   if (!params.empty() && (params.front() == '?' || params.front() == '>' || params.front() == '='))
     return ignored(length);
-
-  const auto p = parameters_of(params);
-  const key::Modifiers held = modifiers_of(parameter(p, 1, 1));
-  if (final == '~') {
-    if (auto k = tilde_key(parameter(p, 0, 0), held)) return key_of(*k, length);
-    return ignored(length);
-  }
-  // The older rxvt marks: "$" shift, "^" ctrl, "@" ctrl and shift.
-  if (final == '$' || final == '^' || final == '@') {
-    const key::Modifiers rxvt{final != '^', false, final != '$'};
-    if (auto k = tilde_key(parameter(p, 0, 0), rxvt)) return key_of(*k, length);
-    return ignored(length);
-  }
-  if (final == 'u') {  // a key with its modifiers, as "ESC [ code ; modifiers u"
-    const int code = parameter(p, 0, 0);
-    if (code <= 0 || code >= del) return ignored(length);
-    const unsigned char c = static_cast<unsigned char>(code);
-    if (held.ctrl && std::isalpha(c)) return key_of(key::ctrl(static_cast<char>(c)), length);
-    if (held.ctrl && code == tab) return key_of(key::CtrlTab, length);
-    if (held.ctrl && code == carriage_return) return key_of(key::CtrlEnter, length);
-    if (held.alt) return key_of(alt_key(c), length);
-    if (held.shift && code == tab) return key_of(key::ShiftTab, length);
-    return key_of(byte_key(c).value_or(key::None), length);
-  }
-  if (auto k = letter_key(final, held)) return key_of(*k, length);
-  if (p.size() == 1 && p[0] == 0)
-    if (auto k = rxvt_arrow(final, shift_held)) return key_of(*k, length);
+  if (const std::optional<int> k = csi_key(params, final)) return key_of(*k, length);
   return ignored(length);
 }
 
