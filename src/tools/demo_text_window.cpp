@@ -327,56 +327,66 @@ bool is_box(const std::string& screen, std::size_t corner, int& bottom_row, int&
   return true;
 }
 
+/// Shows the box found at `corner` and lets the user take it with Enter, move or size it, or go
+/// on to the next box on the screen with Tab (round to the top, so there always is one). False
+/// when left with Esc.
+bool choose_box(const std::string& screen, std::size_t corner, TextWindow& t) {
+  show_text_window();
+  show_message(std::string(kReadHint));
+  bool accepted = false;
+  while (true) {
+    const int code = scr().inkey(0);
+    if (code == key::Enter) {
+      accepted = true;
+      break;
+    }
+    if (code == key::Esc) break;
+    if (move_or_size(code)) {
+      show_message(std::string(kReadHint));
+      continue;
+    }
+    if (code == key::Tab) {
+      hide_text_window();
+      corner = find_box(screen, corner + kCellBytes, t).value_or(corner);
+      show_text_window();
+      show_message(std::string(kReadHint));
+      continue;
+    }
+    scr().tone(kRefusalTone, kRefusalTicks);
+  }
+  hide_message();
+  hide_text_window();
+  return accepted;
+}
+
+/// The text window takes the lines inside the box chosen, its cursor at the first of them.
+void take_box(TextWindow& t, const std::string& screen) {
+  take_lines(t, screen);
+  t.row = t.top + 1;
+  t.col = t.left + 1;
+  t.shown = true;
+}
+
 void read_text_window() {
   Recorder& r = recorder();
   const TextWindow remembered = r.text;
   hide_text_window();
   const std::string colours = scr().set_colours(kReadingColour);
-  xb::Variables& variables = xb::rt().variables;
-  const xb::Cell fill = variables.find(kFillVariable);
+  const xb::Cell fill = xb::rt().variables.find(kFillVariable);
   if (fill) *fill = xb::Value("");
   TextWindow& t = r.text;
   std::fill(t.lines.begin(), t.lines.end(), std::string());
   const std::string screen = r.current.screen;
-  std::size_t from = 0;
-  std::optional<std::size_t> corner = find_box(screen, from, t);
   bool accepted = false;
-  if (corner) {
-    show_text_window();
-    show_message(std::string(kReadHint));
-    while (true) {
-      const int code = scr().inkey(0);
-      if (code == key::Enter) {
-        accepted = true;
-        break;
-      }
-      if (code == key::Esc) break;
-      if (move_or_size(code)) {
-        show_message(std::string(kReadHint));
-        continue;
-      }
-      if (code == key::Tab) {
-        hide_text_window();
-        from = corner.value() + kCellBytes;
-        corner = find_box(screen, from, t);
-        show_text_window();
-        show_message(std::string(kReadHint));
-        continue;
-      }
-      scr().tone(kRefusalTone, kRefusalTicks);
-    }
-    hide_message();
-    hide_text_window();
+  if (const std::optional<std::size_t> corner = find_box(screen, 0, t)) {
+    accepted = choose_box(screen, *corner, t);
   } else {
     scr().tone(kRefusalTone, kRefusalTicks);
   }
   scr().set_colours(colours);
   if (fill) *fill = xb::Value(kFill);
   if (accepted) {
-    take_lines(t, screen);
-    t.row = t.top + 1;
-    t.col = t.left + 1;
-    t.shown = true;
+    take_box(t, screen);
     return;
   }
   const bool was_shown = remembered.shown;

@@ -28,6 +28,8 @@ using xb::Value;
 
 constexpr int kCells = demo::kScreenRows * demo::kScreenCols;
 constexpr char kPlain = '\x07';
+/// The colour of the text window's frame.
+constexpr char kFrameColour = '\x0B';
 
 /// A whole screen of one character, as the screen driver saves it.
 std::string screen_of(char c) {
@@ -232,6 +234,73 @@ TEST_F(DemoRecorderTest, TheTextWindowEditsMovesAndSizes) {
     EXPECT_EQ(std::vector<int>({t.top, t.bottom, t.left, t.right}),
               std::vector<int>({c.top, c.bottom, c.left, c.right}));
   }
+}
+
+TEST_F(DemoRecorderTest, ReadingTheTextWindowFromTheScreenGoesFromBoxToBox) {
+  std::string screen = screen_of(' ');
+  const auto put = [&](int row, int col, char c, char colour = kPlain) {
+    const std::size_t at = static_cast<std::size_t>(row) * demo::kRowBytes + 2 * static_cast<std::size_t>(col);
+    screen.at(at) = c;
+    screen.at(at + 1) = colour;
+  };
+  // A frame from (top, left) to (bottom, right) in the text window's colour, with `text` on
+  // its first inner row.
+  const auto box = [&](int top, int left, int bottom, int right, const std::string& text) {
+    const auto frame = [&](int row, int col, char c) { put(row, col, c, kFrameColour); };
+    for (int col = left + 1; col < right; ++col) {
+      frame(top, col, '\xC4');
+      frame(bottom, col, '\xC4');
+    }
+    for (int row = top + 1; row < bottom; ++row) {
+      frame(row, left, '\xB3');
+      frame(row, right, '\xB3');
+    }
+    frame(top, left, '\xDA');
+    frame(top, right, '\xBF');
+    frame(bottom, right, '\xD9');
+    frame(bottom, left, '\xC0');
+    for (std::size_t i = 0; i < text.size(); ++i) put(top + 1, left + 1 + static_cast<int>(i), text[i]);
+  };
+  box(2, 10, 4, 20, "one");
+  box(8, 30, 11, 45, "two");
+  make_demo({{{"C_ROW", Value(3)}, {"C_COL", Value(4)}, {"C_TYPE", Value(1)}, {"SCR", Value(screen)}}});
+  begin();
+  struct Case {
+    const char* what;
+    std::vector<int> keys;  ///< typed after Alt-F
+    std::string line;
+    int top, left, bottom, right;
+  };
+  const Case cases[] = {
+      {"the first box", {key::Enter}, "one", 2, 10, 4, 20},
+      {"tab to the next box", {key::Tab, key::Enter}, "two", 8, 30, 11, 45},
+      {"round to the top", {key::Tab, key::Tab, key::Enter}, "one", 2, 10, 4, 20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    recorder().text = demo::TextWindow{};
+    console.key(xb::key::alt('f'));
+    for (int k : c.keys) console.key(k);
+    edit({key::Esc});
+    const demo::TextWindow& t = recorder().text;
+    EXPECT_TRUE(t.shown);
+    EXPECT_EQ(t.lines[0], c.line);
+    EXPECT_EQ(t.lines[1], "");
+    EXPECT_EQ(std::vector<int>({t.top, t.left, t.bottom, t.right}),
+              std::vector<int>({c.top, c.left, c.bottom, c.right}));
+    EXPECT_EQ(std::vector<int>({t.row, t.col}), std::vector<int>({c.top + 1, c.left + 1}));
+  }
+
+  // Esc after going to another box gives the window back as it was.
+  const demo::TextWindow fresh;
+  recorder().text = fresh;
+  recorder().text.lines[0] = "kept";
+  edit({xb::key::alt('f'), key::Tab, key::Esc, key::Esc});
+  const demo::TextWindow& t = recorder().text;
+  EXPECT_FALSE(t.shown);
+  EXPECT_EQ(t.lines[0], "kept");
+  EXPECT_EQ(std::vector<int>({t.top, t.left, t.bottom, t.right}),
+            std::vector<int>({fresh.top, fresh.left, fresh.bottom, fresh.right}));
 }
 
 TEST_F(DemoRecorderTest, AnEmptyTableTakesTheFirstScreenAndTheLastScreenCanBeTakenOut) {
