@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <ranges>
 #include <vector>
 
 #include "base/database_context.hpp"
@@ -214,7 +215,7 @@ bool confirm_and_print(const PrintJob& job, Value dialog_value, const Value& bod
       dialog = window_of(dialog_value);
     }
     if (dialog) {
-      Q_BEGWINDOW(*dialog, std::nullopt);
+      Q_BEGWINDOW(dialog, std::nullopt);
       confirmed = read_dialog(*dialog);
     }
     close_printer_tables(open_state);
@@ -223,7 +224,7 @@ bool confirm_and_print(const PrintJob& job, Value dialog_value, const Value& bod
     if (confirmed && Q_BEGPRINT(job.array())) print_body(job, body);
   } catch (const xb::Break&) {
   }
-  if (dialog && dialog->state().get() != WindowState::New) Q_ENDWINDOW(*dialog, std::nullopt);
+  if (dialog && dialog->state().get() != WindowState::New) Q_ENDWINDOW(dialog, std::nullopt);
   if (types_open) close_printer_tables(open_state);
   tables().select(listed_area);
   return confirmed;
@@ -291,9 +292,9 @@ std::string filter_part(const FColumn& column) {
 
 /// The densest character density a printer type offers, in thousandths.
 int densest(xb::DbfArea& printer) {
-  for (auto density = std::rbegin(kCharDensities); density != std::rend(kCharDensities); ++density) {
-    const std::string field = "S" + std::to_string(density->cpi) + "CPI";
-    if (!std::string(xb::trim(field_value(printer, field).text_or_empty())).empty()) return density->per_mille;
+  for (const auto& density : std::views::reverse(kCharDensities)) {
+    const std::string field = "S" + std::to_string(density.cpi) + "CPI";
+    if (!std::string(xb::trim(field_value(printer, field).text_or_empty())).empty()) return density.per_mille;
   }
   return kCharDensities[0].per_mille;
 }

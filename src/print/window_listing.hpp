@@ -26,7 +26,7 @@ xb::Value X_CHEADER(int width);
 /// The previous address switch; a logical sets it.
 bool X_LHEADERI(xb::Value on);
 /// Marks the list of a filtered window: code, name and the selection line of the titles.
-void X_PRINTTITLE(xb::Value job, xb::Value file_window);
+void X_PRINTTITLE(xb::Value job_value, xb::Value window_value);
 void X_PRINTMONIT(xb::Value job);
 /// Shows the density help FORMAT.HLP of the lists folder.
 bool X_VIEWFORMAT();
