@@ -16,6 +16,7 @@
 #include "ui/palettes.hpp"
 #include "ui/screen_guards.hpp"
 #include "ui/screen_primitives.hpp"
+#include "ui/window_kinds.hpp"
 #include "ui/window_manager.hpp"
 
 namespace qkit {
@@ -805,7 +806,7 @@ Value RUNFVIEW(Window w) {
     int code = key::None;
     if (w.mouse_mark().get() == "A" && zone_under_mouse(w).has_value()) {
       code = w.last_key().get().value_or(key::None);
-      if (code != key::LeftDown && exit_result(w, code)) code = Q_INKEY(0.0, std::nullopt);
+      if (code != key::LeftDown && is_exit_key(w, code)) code = Q_INKEY(0.0, std::nullopt);
       w.mouse_mark() = "";
     } else {
       code = Q_INKEY(dragging ? std::optional<double>(kDragPoll) : std::optional<double>(0.0), std::nullopt);
@@ -845,14 +846,15 @@ Value RUNFVIEW(Window w) {
       FVIEWHELP();
     } else if (code == key::RightDown || clicked(w, code, kOperationsZone)) {
       text_view_popup();
+    } else if ((code == key::LeftDown || (code == key::MouseMove && Q_MLEFTDOWN(Value()))) &&
+               zone_under_mouse(w, kTextZone)) {
+      // A press puts the cursor on the text, and a move with the button down takes it along.
+      done = run.click_in_text();
+      if (done) dragging = true;
     } else if (code == kCtrlL) {
       run.reload();
     } else if (code == key::MouseMove) {
       hover.follow(w, code);
-    } else if ((code == key::LeftDown || (code == key::MouseMove && Q_MLEFTDOWN(Value()))) &&
-               zone_under_mouse(w, kTextZone)) {
-      done = run.click_in_text();
-      if (done && code == key::LeftDown) dragging = true;
     } else if (code == key::None) {
     } else if (key::is_click(code) && key_of_zone(w) != key::None) {
       done = run.dispatch(key_of_zone(w));
