@@ -205,7 +205,8 @@ Value HLP_GCMD(Value top, Value left, Value bottom, Value prefix, xb::Opt<xb::Bl
     return mode.is_nil() ? Value(false) : Value();
   }
   const std::string wanted = prefix.is_text() ? prefix.text() : std::string();
-  if (!start.empty()) xb::call_function("VF_GCMD", {Value(wanted + start)});
+  // A blank start is nothing typed: the list opens where the table stands.
+  if (!xb::trim(start).empty()) xb::call_function("VF_GCMD", {Value(wanted + start)});
   xb::rt().settings.soft_seek = soft_seek;
 
   const Value enabled_prefix = xb::make_block([](xb::Args args) {
