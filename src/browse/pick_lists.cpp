@@ -232,10 +232,9 @@ Value HLP_GCMD(Value top, Value left, Value bottom, Value prefix, xb::Opt<xb::Bl
     bottom = Value(Q_WBOTTOM(kCommandListHeight));
   }
   if (left.is_nil()) {
-    int total = 0;
-    for (const Value& c : columns)
-      if (!FColumn(c.array_ptr()).hidden()) total += FColumn(c.array_ptr()).width() + 1;
-    left = Value(Q_WLEFT(total));
+    int headings = 0;
+    for (const Value& c : columns) headings += FColumn(c.array_ptr()).width();
+    left = Value(Q_WLEFT(headings));
   }
   PickList list{top,
                 left,

@@ -110,5 +110,22 @@ TEST_F(PickListsTest, F1OpensTheCommandListNearWhatWasTypedAndLeavesItWhereItWas
   }
 }
 
+TEST_F(PickListsTest, TheCommandListIsCentredOnItsHeadings) {
+  open_commands();
+  int left = -1;
+  constexpr int kTop = 2;
+  call("Q_SETGLOBALKEY", {new_key(key::F12, "", xb::make_block([&left](xb::Args) {
+                                    const xb::CellBuffer& cells = xb::screen().buffer();
+                                    for (int col = 0; col < cells.cols() && left < 0; ++col)
+                                      if (cells.at(kTop, col).character != ' ') left = col;
+                                    return Value();
+                                  }))
+                              .value()});
+  console.after(1).keys({key::F12, key::Esc});
+  call("HLP_GCMD", {Value(kTop), Value(), Value(22), Value(""), Value(), Value()});
+  // The headings " ", "Cod" and "Denumire" centred in 30 columns: 34 columns wide.
+  EXPECT_EQ(left, call("Q_WLEFT", {Value(34)}).num());
+}
+
 }  // namespace
 }  // namespace qkit::testing
