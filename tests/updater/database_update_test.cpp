@@ -136,6 +136,7 @@ TEST_F(DatabaseUpdate, RefusalsAreJournaledAndLeaveTheDatabaseAlone) {
     const std::vector<std::string> tail(start.base(), lines.end());
     EXPECT_EQ(tail, c.lines) << c.folder;
     EXPECT_EQ(folder.read(std::string(c.folder) + "/VAMA.DBF"), before) << c.folder;
+    EXPECT_TRUE(qkit::window_manager().opened.empty()) << c.folder << ": the background is gone";
   }
 }
 
