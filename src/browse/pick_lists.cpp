@@ -205,7 +205,8 @@ Value HLP_GCMD(Value top, Value left, Value bottom, Value prefix, xb::Opt<xb::Bl
     return mode.is_nil() ? Value(false) : Value();
   }
   const std::string wanted = prefix.text_or_empty();
-  if (!start.empty()) xb::call_function("VF_GCMD", {Value(wanted + start)});
+  // A blank start is nothing typed: the list opens where the table stands.
+  if (!xb::trim(start).empty()) xb::call_function("VF_GCMD", {Value(wanted + start)});
   xb::rt().settings.soft_seek = soft_seek;
 
   const Value enabled_prefix = xb::make_block([](xb::Args args) {
@@ -231,10 +232,9 @@ Value HLP_GCMD(Value top, Value left, Value bottom, Value prefix, xb::Opt<xb::Bl
     bottom = Value(Q_WBOTTOM(kCommandListHeight));
   }
   if (left.is_nil()) {
-    int total = 0;
-    for (const Value& c : columns)
-      if (!FColumn(c.array_ptr()).hidden()) total += FColumn(c.array_ptr()).width() + 1;
-    left = Value(Q_WLEFT(total));
+    int headings = 0;
+    for (const Value& c : columns) headings += FColumn(c.array_ptr()).width();
+    left = Value(Q_WLEFT(headings));
   }
   PickList list{top,
                 left,
