@@ -57,7 +57,10 @@ keys=(
   M-Up 408 M-Down 416 M-Left 411 M-Right 413
   F1 28 F2 -1 F5 -4 F9 -8 F10 -9 F11 -40 F12 -41
   S-F1 -10 S-F2 -11 S-F10 -19 C-F1 -20 C-F10 -29 M-F1 -30
+  S-Up 425 S-Down 427 S-Left 424 S-Right 426 S-Home 430 S-End 431 S-IC 428 S-DC 429
+  C-IC 402 C-DC 403 M-IC 418 M-DC 419
   Tab 9 BTab 271 Enter 13 BSpace 8 Space 32
+  C-Enter 10 M-Enter 284 C-BSpace 127 M-BSpace 270
   C-a 513 C-c 515 C-q 529 C-s 531 C-w 535 C-y 537 C-z 538
   M-r 275 M-t 276 M-a 286 M-s 287 M-c 302 M-v 303 M-n 305 M-m 306
   x 120 '~' 126

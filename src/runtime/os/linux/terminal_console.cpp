@@ -35,6 +35,10 @@ constexpr std::array<int, 8> ansi_of_dos = {0, 4, 2, 6, 1, 5, 3, 7};
 
 constexpr std::string_view mouse_on = "\x1b[?1000h\x1b[?1003h\x1b[?1006h";
 constexpr std::string_view mouse_off = "\x1b[?1006l\x1b[?1003l\x1b[?1000l";
+/// Keys whose byte cannot carry their modifiers (Ctrl-Enter, Ctrl-Backspace) are reported
+/// with them while this mode is on; terminals that lack it ignore both texts.
+constexpr std::string_view modified_keys_on = "\x1b[>4;1m";
+constexpr std::string_view modified_keys_off = "\x1b[>4;0m";
 
 // Cursor styles of the "Ss" capability.
 constexpr int style_blinking_block = 1;
@@ -246,7 +250,8 @@ void TerminalConsole::enter() {
   // The restoring text is ready before the terminal changes, so that a signal at any
   // moment finds it.
   std::string restore =
-      std::string(mouse_off) + reset_attributes_ + show_cursor_ + reset_cursor_style_ + leave_lines_ + leave_screen_;
+      std::string(mouse_off) + std::string(modified_keys_off) + reset_attributes_ + show_cursor_ + reset_cursor_style_ +
+      leave_lines_ + leave_screen_;
   if (leave_screen_.empty()) restore += clear_;
   restore_data.length = std::min(restore.size(), restore_capacity);
   std::memcpy(restore_data.text, restore.data(), restore_data.length);
@@ -258,7 +263,7 @@ void TerminalConsole::enter() {
 
   const termios raw = raw_mode(saved);
   ::tcsetattr(STDIN_FILENO, TCSADRAIN, &raw);
-  write_all(enter_screen_ + reset_attributes_ + clear_);
+  write_all(enter_screen_ + std::string(modified_keys_on) + reset_attributes_ + clear_);
   if (mouse_) write_all(mouse_on);
   open_ = true;
   valid_ = false;
@@ -409,7 +414,7 @@ void TerminalConsole::report_mouse(bool on) {
 void TerminalConsole::lend(bool lent) {
   if (!open_) return;
   if (lent) {
-    std::string out = reset_attributes_ + show_cursor_;
+    std::string out = reset_attributes_ + show_cursor_ + std::string(modified_keys_off);
     if (mouse_) out += mouse_off;
     if (in_lines_) out += leave_lines_;
     in_lines_ = false;
@@ -419,6 +424,7 @@ void TerminalConsole::lend(bool lent) {
   }
   const termios raw = raw_mode(restore_data.saved);
   ::tcsetattr(STDIN_FILENO, TCSADRAIN, &raw);
+  write_all(modified_keys_on);
   if (mouse_) write_all(mouse_on);
   cursor_valid_ = false;
 }
