@@ -130,14 +130,12 @@ TEST(KeyDecoder, ShiftWithACursorKeyGivesTheSelectionKeys) {
 // Keys whose byte cannot carry their modifiers, as terminals report them once asked to:
 // "ESC [ code ; modifiers u" (tmux) and "ESC [ 27 ; modifiers ; code ~" (xterm).
 const KeyCase modified_cases[] = {
-    {"\x1b[13;5u", key::CtrlEnter},        {"\x1b[27;5;13~", key::CtrlEnter},
-    {"\x1b[127;5u", key::CtrlBackspace},   {"\x1b[27;5;127~", key::CtrlBackspace},
-    {"\x1b[8;5u", key::CtrlBackspace},     {"\x1b[9;5u", key::CtrlTab},
-    {"\x1b[27;5;9~", key::CtrlTab},        {"\x1b[13;3u", key::AltEnter},
-    {"\x1b[127;3u", key::AltBackspace},    {"\x1b[27;3;127~", key::AltBackspace},
-    {"\x1b[13;2u", key::Enter},            {"\x1b[27;2;13~", key::Enter},
-    {"\x1b[127;2u", key::Backspace},       {"\x1b[9;2u", key::ShiftTab},
-    {"\x1b[27;5;97~", key::CtrlA},         {"\x1b[27;3;114~", key::AltR},
+    {"\x1b[13;5u", key::CtrlEnter},         {"\x1b[27;5;13~", key::CtrlEnter}, {"\x1b[127;5u", key::CtrlBackspace},
+    {"\x1b[27;5;127~", key::CtrlBackspace}, {"\x1b[8;5u", key::CtrlBackspace}, {"\x1b[9;5u", key::CtrlTab},
+    {"\x1b[27;5;9~", key::CtrlTab},         {"\x1b[13;3u", key::AltEnter},     {"\x1b[127;3u", key::AltBackspace},
+    {"\x1b[27;3;127~", key::AltBackspace},  {"\x1b[13;2u", key::Enter},        {"\x1b[27;2;13~", key::Enter},
+    {"\x1b[127;2u", key::Backspace},        {"\x1b[9;2u", key::ShiftTab},      {"\x1b[27;5;97~", key::CtrlA},
+    {"\x1b[27;3;114~", key::AltR},
 };
 
 TEST(KeyDecoder, KeysReportedWithTheirModifiersHaveTheirOwnCodes) {

@@ -249,9 +249,8 @@ void TerminalConsole::enter() {
   if (::tcgetattr(STDIN_FILENO, &saved) != 0) return;
   // The restoring text is ready before the terminal changes, so that a signal at any
   // moment finds it.
-  std::string restore =
-      std::string(mouse_off) + std::string(modified_keys_off) + reset_attributes_ + show_cursor_ + reset_cursor_style_ +
-      leave_lines_ + leave_screen_;
+  std::string restore = std::string(mouse_off) + std::string(modified_keys_off) + reset_attributes_ + show_cursor_ +
+                        reset_cursor_style_ + leave_lines_ + leave_screen_;
   if (leave_screen_.empty()) restore += clear_;
   restore_data.length = std::min(restore.size(), restore_capacity);
   std::memcpy(restore_data.text, restore.data(), restore_data.length);
