@@ -118,7 +118,7 @@ send q
 wait_for "EXIT=0"
 
 # --- A signal ends the program: the handler restores the terminal, then the signal kills.
-for signal_and_status in TERM:143 HUP:129 SEGV:139; do
+for signal_and_status in TERM:143 HUP:129 SEGV:139 USR1:138 ALRM:142 XFSZ:153; do
   signal=${signal_and_status%:*}
   start_shell C.UTF-8
   run_program
@@ -126,8 +126,17 @@ for signal_and_status in TERM:143 HUP:129 SEGV:139; do
   wait_for "EXIT=${signal_and_status#*:}"
   sleep 0.3
   cmp -s "$work/modes.before" "$work/modes.after" || fail "terminal modes not restored after SIG$signal"
-  grep -qF "READY" <<<"$(pane)" && fail "the program's screen stayed after SIG$signal"
+  grep -qF "╚═════" <<<"$(pane)" && fail "the program's screen stayed after SIG$signal"
 done
+
+# --- A program whose stack runs out restores the terminal too.
+start_shell C.UTF-8
+run_program
+send o
+wait_for "EXIT=139"
+sleep 0.3
+cmp -s "$work/modes.before" "$work/modes.after" || fail "terminal modes not restored after the stack ran out"
+grep -qF "╚═════" <<<"$(pane)" && fail "the program's screen stayed after the stack ran out"
 
 # --- Without a terminal: no painting, output to standard output, end of input is Esc.
 out=$(printf 'ab' | timeout 5 "$program" "$work/pipe.log")

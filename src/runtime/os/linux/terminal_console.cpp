@@ -57,8 +57,14 @@ RestoreData restore_data;
 volatile sig_atomic_t resized = 0;
 volatile sig_atomic_t continued = 0;
 
-constexpr std::array<int, 9> ending_signals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
-                                               SIGBUS, SIGFPE,  SIGILL, SIGABRT};
+/// Every signal whose default action ends the program.
+constexpr std::array ending_signals = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGSEGV,   SIGBUS,  SIGFPE,
+                                       SIGILL,  SIGABRT, SIGTRAP, SIGSYS,  SIGPIPE,   SIGALRM, SIGUSR1,
+                                       SIGUSR2, SIGXCPU, SIGXFSZ, SIGIO,   SIGVTALRM, SIGPROF, SIGPWR};
+
+/// The handler's own stack, so that a program whose stack ran out still restores.
+constexpr std::size_t signal_stack_size = 64 * 1024;
+alignas(16) char signal_stack[signal_stack_size];
 
 /// Gives the terminal back: the restoring text, then the saved modes. Safe in a signal
 /// handler (write and tcsetattr only), and harmless when called twice.
@@ -84,8 +90,13 @@ void on_resize(int) { resized = 1; }
 void on_continue(int) { continued = 1; }
 
 void install_handlers() {
+  stack_t stack{};
+  stack.ss_sp = signal_stack;
+  stack.ss_size = signal_stack_size;
+  ::sigaltstack(&stack, nullptr);
   struct sigaction ending {};
   ending.sa_handler = on_ending_signal;
+  ending.sa_flags = SA_ONSTACK;
   sigemptyset(&ending.sa_mask);
   for (int number : ending_signals) ::sigaction(number, &ending, nullptr);
   struct sigaction flag {};
