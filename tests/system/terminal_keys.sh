@@ -129,6 +129,15 @@ for signal_and_status in TERM:143 HUP:129 SEGV:139 USR1:138 ALRM:142 XFSZ:153; d
   grep -qF "╚═════" <<<"$(pane)" && fail "the program's screen stayed after SIG$signal"
 done
 
+# --- A signal that the program was started with ignored stays ignored.
+start_shell C.UTF-8
+send "trap '' USR2" Enter
+run_program
+kill -USR2 "$(pgrep -f "terminal_keys $work/keys.log")"
+sleep 0.3
+send q
+wait_for "EXIT=0"
+
 # --- A program whose stack runs out restores the terminal too.
 start_shell C.UTF-8
 run_program

@@ -98,7 +98,12 @@ void install_handlers() {
   ending.sa_handler = on_ending_signal;
   ending.sa_flags = SA_ONSTACK;
   sigemptyset(&ending.sa_mask);
-  for (int number : ending_signals) ::sigaction(number, &ending, nullptr);
+  for (int number : ending_signals) {
+    // A signal that the program was started with ignored stays ignored.
+    struct sigaction found {};
+    if (::sigaction(number, nullptr, &found) == 0 && found.sa_handler == SIG_IGN) continue;
+    ::sigaction(number, &ending, nullptr);
+  }
   struct sigaction flag {};
   sigemptyset(&flag.sa_mask);
   flag.sa_handler = on_resize;
@@ -108,7 +113,10 @@ void install_handlers() {
 }
 
 void remove_handlers() {
-  for (int number : ending_signals) ::signal(number, SIG_DFL);
+  for (int number : ending_signals) {
+    struct sigaction found {};
+    if (::sigaction(number, nullptr, &found) == 0 && found.sa_handler == on_ending_signal) ::signal(number, SIG_DFL);
+  }
   ::signal(SIGWINCH, SIG_DFL);
   ::signal(SIGCONT, SIG_DFL);
 }
