@@ -1,5 +1,8 @@
 // The key record and the three key lists: a window's exit keys and function keys, and the
 // global keys of the whole program.
+#include <algorithm>
+#include <iterator>
+
 #include "base/quit.hpp"
 #include "runtime/runtime.hpp"
 #include "ui/blocks.hpp"
@@ -124,8 +127,11 @@ bool Q_SWICHGLOBALKEYS(bool on) {
     state.global = *state.kept;
   } else {
     List<Key> reduced;
-    for (int code : kKeptWhenOff)
-      if (const std::size_t at = position_of(*state.kept, code)) reduced.push_back((*state.kept)[at]);
+    for (std::size_t i = 1; i <= state.kept->size(); ++i) {
+      const Value& code = (*state.kept)[i].code().raw();
+      if (code.is_number() && std::ranges::find(kKeptWhenOff, static_cast<int>(code.num())) != std::end(kKeptWhenOff))
+        reduced.push_back((*state.kept)[i]);
+    }
     state.global = reduced;
   }
   state.global_on = on;
