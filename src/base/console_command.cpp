@@ -25,7 +25,7 @@ std::string product_name() {
   const xb::Cell cell = xb::rt().variables.find("Q_APPLIDNT");
   if (!cell || !cell->is_array() || cell->items().size() < kProductSlot) return {};
   const xb::Value& item = cell->items()[kProductSlot - 1];
-  return item.is_text() ? item.text() : std::string();
+  return item.text_or_empty();
 }
 
 /// What the command borrows from the screen and gets back.

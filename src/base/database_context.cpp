@@ -15,6 +15,7 @@
 #include "base/table_fields.hpp"
 #include "runtime/runtime.hpp"
 #include "runtime/tables/tables.hpp"
+#include "runtime/values/pairs.hpp"
 #include "runtime/values/text.hpp"
 
 namespace qkit {
@@ -48,7 +49,7 @@ std::string identity(std::size_t slot) {
   const xb::Cell cell = xb::rt().variables.find("Q_APPLIDNT");
   if (!cell || !cell->is_array() || cell->items().size() < slot) return {};
   const xb::Value& item = cell->items()[slot - 1];
-  return item.is_text() ? item.text() : std::string();
+  return item.text_or_empty();
 }
 
 std::string application_code() {
@@ -56,10 +57,8 @@ std::string application_code() {
   return cell && cell->is_text() ? cell->text() : std::string();
 }
 
-std::string text_of(const xb::Value& value) { return value.is_text() ? value.text() : std::string(); }
-
 std::string company_text(std::string_view field) {
-  return std::string(xb::trim_right(text_of(X_SOCDATA({std::string(field)}))));
+  return std::string(xb::trim_right(X_SOCDATA({std::string(field)}).text_or_empty()));
 }
 
 xb::Value signature_titles(const xb::Value& /*company*/) {
@@ -106,7 +105,7 @@ bool check_version() {
   xb::SelectedArea selected(number);
   if (!VF_APL({application_code()}, xb::Out<xb::Value>(nullptr), xb::Out<xb::Value>(nullptr))) return false;
   DatabaseContext& context = database_context();
-  context.version = std::string(xb::trim_right(text_of(field_value(*table_in_area(number), "V"))));
+  context.version = std::string(xb::trim_right(field_value(*table_in_area(number), "V").text_or_empty()));
   const std::string program = identity(kVersionSlot);
   if (context.version.starts_with(program.substr(0, kVersionPrefix))) return true;
   call_if_registered("Q_MESERR",
@@ -133,8 +132,8 @@ struct Column {
   int width;
 };
 
-std::string title_of(int n) { return text_of(database_context().titles.items()[n - 1].items()[0]); }
-std::string name_of(int n) { return text_of(database_context().titles.items()[n - 1].items()[1]); }
+std::string title_of(int n) { return database_context().titles.items()[n - 1].items()[0].text_or_empty(); }
+std::string name_of(int n) { return database_context().titles.items()[n - 1].items()[1].text_or_empty(); }
 int length(const std::string& text) { return static_cast<int>(text.size()); }
 
 std::string prepared_with() {
@@ -217,11 +216,8 @@ std::string X_SOCPROG() { return database_context().owner; }
 xb::Value X_SOCDATA(xb::TextOrEmpty field) {
   std::string name = xb::ascii_upper(*field);
   if (name.empty()) name = kDefaultField;
-  const xb::Value& company = database_context().company;
-  if (company.is_array())
-    for (const xb::Value& pair : company.items())
-      if (pair.is_array() && pair.items().size() >= 2 && text_of(pair.items()[0]) == name) return pair.items()[1];
-  return xb::Value("");
+  const xb::Value* value = xb::pair_value(database_context().company, name);
+  return value ? *value : xb::Value("");
 }
 
 xb::Value BLD_XSOCOBJ() {
@@ -239,7 +235,7 @@ xb::Value BLD_XSOCOBJ() {
 void X_WRITE_XS(xb::TextOrEmpty key, xb::Value value) {
   DatabaseContext& context = database_context();
   if (key->starts_with("xSocProg")) {
-    context.owner = text_of(value);
+    context.owner = value.text_or_empty();
   } else if (key->starts_with("xSocObj")) {
     context.company = value;
   } else if (key->starts_with("xSocFunctii")) {

@@ -244,7 +244,7 @@ std::string Q_CDOW(xb::OrEmpty<xb::Date> date) {
 
 xb::Value Q_TIMER(xb::Value operation) {
   TimerState& timer = xb::rt().state<TimerState>();
-  const std::string op = operation.is_text() ? operation.text() : std::string();
+  const std::string op = operation.text_or_empty();
   if (op.starts_with('<')) {
     timer.start = date_and_seconds();
     return {};

@@ -39,8 +39,6 @@ xb::ArrayPtr public_array(std::string_view name) {
   return array;
 }
 
-std::string text_of(const xb::Value& value) { return value.is_text() ? value.text() : std::string(); }
-
 /// The element values of an entry, in the order of the arrays.
 std::vector<xb::Value> entry_values(const DescriptorEntry& entry) {
   return {xb::Value(entry.folder),
@@ -54,7 +52,7 @@ std::vector<xb::Value> entry_values(const DescriptorEntry& entry) {
 
 std::vector<std::string> names_of(const xb::ArrayPtr& array) {
   std::vector<std::string> names;
-  for (const xb::Value& item : array->items) names.push_back(text_of(item));
+  for (const xb::Value& item : array->items) names.push_back(item.text_or_empty());
   return names;
 }
 
@@ -224,7 +222,7 @@ void Q_NEWALIAS(xb::Value alias, xb::Value path, xb::Value name, xb::Value user,
     entry.indexes = old.indexes().get() ? names_of(old.indexes().get()) : std::vector<std::string>{};
     entry.key = old.key();
   } else {
-    entry.user_name = text_of(user);
+    entry.user_name = user.text_or_empty();
     entry.access = mode.is_text() ? mode.text() : std::string(access_mode::Writable);
   }
   entry.folder = path.text();

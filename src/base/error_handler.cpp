@@ -39,7 +39,7 @@ int number_member(xb::ObjectData& error, std::string_view name) {
 
 std::string text_member(xb::ObjectData& error, std::string_view name) {
   const xb::Value value = error.get(name);
-  return value.is_text() ? value.text() : std::string();
+  return value.text_or_empty();
 }
 
 bool flag_member(xb::ObjectData& error, std::string_view name) {

@@ -186,7 +186,7 @@ int Q_DIRCHANGE(xb::Value path) { return path.is_text() ? change_folder(build_ru
 
 xb::Value Q_DIRREC(xb::Value folder) {
   if (!folder.is_nil() && !folder.is_text()) return xb::Value::array({});
-  const std::string start = folder.is_text() ? folder.text() : std::string();
+  const std::string start = folder.text_or_empty();
   const auto listing = [](const std::string& mask) { return Q_DIRECTORY({mask}, {std::string(kListingKinds)}); };
   return recursive_listing(build_rules(), start, listing);
 }

@@ -98,7 +98,7 @@ void restore_position(const std::vector<xb::Value>& element) {
   xb::DbfArea* table = current_table();
   if (!table) return;
   if (element[1].is_number()) set_index_order(static_cast<int>(element[1].num()));
-  const std::string filter = element[2].is_text() ? element[2].text() : std::string();
+  const std::string filter = element[2].text_or_empty();
   if (xb::trim(filter).empty()) {
     table->clear_filter();
   } else {

@@ -62,14 +62,14 @@ xb::Value variable(std::string_view name) {
 
 std::string text_variable(std::string_view name) {
   const xb::Value value = variable(name);
-  return value.is_text() ? value.text() : std::string();
+  return value.text_or_empty();
 }
 
 std::string program_version() {
   const xb::Value identity = variable("Q_APPLIDNT");
   if (!identity.is_array() || identity.items().size() < kVersionSlot) return {};
   const xb::Value& version = identity.items()[kVersionSlot - 1];
-  return version.is_text() ? version.text() : std::string();
+  return version.text_or_empty();
 }
 
 std::string environment(std::string_view name) { return xb::os::get_environment(name).value_or(""); }
@@ -93,7 +93,7 @@ double next_sequence(xb::DbfArea& table, int width) {
   table.go_bottom();
   while (!table.eof() && !table.bof()) {
     const xb::Value field = field_value(table, "SA00");
-    const std::string written = field.is_text() ? field.text() : std::string();
+    const std::string written = field.text_or_empty();
     if (well_formed(written, width)) return xb::parse_number(written).value + 1;
     table.skip(-1);
   }
@@ -138,8 +138,8 @@ void fill_table_names(xb::DbfArea& journal_entry, int area, const std::string& o
   std::string alias_text;
   std::string user_text;
   if (alias.is_text() || user.is_text()) {
-    alias_text = alias.is_text() ? alias.text() : std::string();
-    user_text = user.is_text() ? user.text() : std::string();
+    alias_text = alias.text_or_empty();
+    user_text = user.text_or_empty();
   } else if (xb::DbfArea* worked_on = table_in_area(area); worked_on && !one_of(operation, kTablelessOperations)) {
     alias_text = xb::ascii_lower(worked_on->alias());
     DescriptorTable descriptors;
@@ -195,7 +195,7 @@ bool start_entry(int area, const std::string& operation, const xb::Value& key, c
   put_field(*table, "SC03", xb::Value(operation_number(operation)));
   put_field(*table, "SD01", xb::Value(operation.starts_with('D') ? std::string(kDeleteEntry) : operation));
   put_field(*table, "SD02", xb::Value(one_of(operation, kMarkedOperations) ? std::string(kStart) : std::string()));
-  put_field(*table, "SD03", xb::Value(text.is_text() ? text.text() : std::string()));
+  put_field(*table, "SD03", xb::Value(text.text_or_empty()));
   commit_all();
   return true;
 }

@@ -15,6 +15,7 @@
 #include "runtime/runtime.hpp"
 #include "runtime/tables/tables.hpp"
 #include "runtime/values/memo_lines.hpp"
+#include "runtime/values/pairs.hpp"
 #include "runtime/values/text.hpp"
 
 namespace qkit {
@@ -89,7 +90,7 @@ std::optional<std::string> state_sub_memo(const std::string& sub_memo) {
   xb::DbfArea* table = table_in_area(*number);
   table->go_top();
   const xb::Value memo = field_value(*table, kStateMemo);
-  std::string text = Q_GETSUBMEMO({memo.is_text() ? memo.text() : std::string()}, {sub_memo});
+  std::string text = Q_GETSUBMEMO({memo.text_or_empty()}, {sub_memo});
   Q_CLOSEALIAS(xb::Value(kStateAlias), state);
   return text;
 }
@@ -115,10 +116,7 @@ bool is_yes(const xb::Value& value) {
 
 /// The first pair whose key begins with `prefix`.
 std::optional<xb::Value> first_with_prefix(const xb::ArrayPtr& set, const std::string& prefix) {
-  for (const xb::Value& pair : set->items)
-    if (pair.is_array() && pair.items().size() >= 2 && pair.items()[0].is_text() &&
-        pair.items()[0].text().starts_with(prefix))
-      return pair.items()[1];
+  if (const xb::Value* value = xb::pair_value_by_prefix(xb::Value(set), prefix)) return *value;
   return std::nullopt;
 }
 
@@ -192,13 +190,10 @@ xb::Value XPARAM_SGM(xb::TextOrEmpty sub_memo) {
 }
 
 bool XPARAM_GV(xb::Value set, xb::Value key, xb::Out<xb::Value> value) {
-  if (!set.is_array() || !key.is_text()) return false;
-  for (const xb::Value& pair : set.items()) {
-    if (pair.is_array() && pair.items().size() >= 2 && pair.items()[0].is_text() &&
-        pair.items()[0].text() == key.text()) {
-      value = pair.items()[1];
-      return true;
-    }
+  if (!key.is_text()) return false;
+  if (const xb::Value* found = xb::pair_value(set, key.text())) {
+    value = *found;
+    return true;
   }
   return false;
 }

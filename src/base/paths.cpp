@@ -9,6 +9,7 @@
 #include "runtime/os/folders.hpp"
 #include "runtime/os/platform.hpp"
 #include "runtime/runtime.hpp"
+#include "runtime/values/pairs.hpp"
 #include "runtime/values/text.hpp"
 
 namespace qkit {
@@ -58,7 +59,7 @@ std::string environment_value(const std::string& name) {
   return std::string(xb::trim_right(xb::os::get_environment(name).value_or("")));
 }
 
-std::string text_or_empty(const xb::Value& v) { return v.deref().is_text() ? v.deref().text() : std::string(); }
+std::string text_or_empty(const xb::Value& v) { return v.deref().text_or_empty(); }
 
 std::string replace_all(std::string text, std::string_view token, std::string_view replacement) {
   if (token.empty()) return text;
@@ -403,7 +404,7 @@ std::string Q_TRPATH(xb::TextOrEmpty path, xb::Value target) {
   static constexpr std::string_view kTargets = "WL";
   const bool known = target.is_nil() || (target.is_text() && kTargets.find(target.text()) != std::string_view::npos);
   if (!known) Q_END(Level::Fatal, "q_TrPath() -targetOS -parametru eronat !");
-  return translate_separators(build_rules(), *path, target.is_text() ? target.text() : std::string());
+  return translate_separators(build_rules(), *path, target.text_or_empty());
 }
 
 std::string Q_OSPATH(xb::TextOrEmpty path, xb::OrEmpty<bool> soft, xb::Out<std::string> error) {
@@ -450,7 +451,7 @@ std::string Q_STPATH(xb::TextOrEmpty path) {
   DriveMapState& state = xb::rt().state<DriveMapState>();
   if (!state.map) state.map = drive_map_of(environment_value);
   const xb::Value system = xb::call_function("Q_STOS");
-  return station_path(build_rules(), *path, process_folder(), *state.map, system.is_text() ? system.text() : "");
+  return station_path(build_rules(), *path, process_folder(), *state.map, system.text_or_empty());
 }
 
 std::string fill_template(std::string text, const std::vector<std::pair<std::string, std::string>>& pairs) {
@@ -472,17 +473,13 @@ std::vector<std::pair<std::string, std::string>> default_template_pairs() {
           {"ss", text_or_empty(station)}};
 }
 
-bool is_text_pair(const xb::Value& v) {
-  return v.is_array() && v.items().size() == 2 && v.items()[0].is_text() && v.items()[1].is_text();
-}
-
 }  // namespace
 
 std::string Q_TRSFFNAME(xb::TextOrEmpty file_template, xb::Value pairs) {
   if (pairs.is_nil() || (pairs.is_array() && pairs.items().empty()))
     return fill_template(*file_template, default_template_pairs());
   if (!pairs.is_array()) Q_END(Level::Fatal, "tip parametru eronat in q_TrsfFname()");
-  if (!std::all_of(pairs.items().begin(), pairs.items().end(), is_text_pair))
+  if (!std::all_of(pairs.items().begin(), pairs.items().end(), xb::is_text_pair))
     Q_END(Level::Fatal, "parametru eronat in q_TrsfFname()");
   std::vector<std::pair<std::string, std::string>> list;
   for (xb::Value& pair : pairs.items()) {

@@ -102,7 +102,7 @@ std::string Q_PADM(xb::TextOrEmpty left, xb::TextOrEmpty right, int width) {
 
 std::string Q_STRLINE(xb::Out<std::string> text, int width, xb::Opt<std::string> separators) {
   const xb::Value current = text.current();
-  std::string rest = current.is_text() ? current.text() : std::string();
+  std::string rest = current.text_or_empty();
   // A width below 1 still takes a character, so that a caller cutting a text into lines
   // until it is empty comes to its end.
   std::string line = cut_line(rest, columns(std::max(width, 1)), separators.value_or(std::string(kLineSeparators)));

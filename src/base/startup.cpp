@@ -71,7 +71,7 @@ std::string identity(int slot) {
   const xb::Cell cell = variables().find("Q_APPLIDNT");
   if (!cell || !cell->is_array() || cell->items().size() < static_cast<std::size_t>(slot)) return {};
   const xb::Value& item = cell->items()[static_cast<std::size_t>(slot - 1)];
-  return item.is_text() ? item.text() : std::string();
+  return item.text_or_empty();
 }
 
 bool identity_given() {

@@ -104,7 +104,7 @@ std::string Q_MEMOCHKSUM(xb::TextOrEmpty) { return std::string(kChecksum); }
 
 void CHKFORMAT(xb::Out<std::string> value) {
   const xb::Value current = value.current();
-  const std::string text = current.is_text() ? current.text() : std::string();
+  const std::string text = current.text_or_empty();
   const std::string container = converted(text);
   if (!container.starts_with(kHeader.substr(0, kHeader.size() - kLineEnd.size()))) Q_END(Level::Fatal, kDestroyed);
   value = container;
@@ -124,7 +124,7 @@ std::string Q_GETSUBMEMO(xb::TextOrEmpty value, xb::TextOrEmpty name) {
 
 bool Q_PUTSUBMEMO(xb::Out<std::string> value, xb::TextOrEmpty name, xb::TextOrEmpty body) {
   const xb::Value current = value.current();
-  const std::string old = current.is_text() ? current.text() : std::string();
+  const std::string old = current.text_or_empty();
   const std::string wanted = padded_name(*name);
   std::vector<Section> kept;
   std::size_t bodies = 0;

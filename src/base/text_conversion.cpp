@@ -8,6 +8,7 @@
 #include "runtime/runtime.hpp"
 #include "runtime/values/code_page.hpp"
 #include "runtime/values/code_pages.hpp"
+#include "runtime/values/pairs.hpp"
 
 namespace qkit {
 
@@ -95,12 +96,8 @@ std::string lower(std::string_view s) { return xb::host_code_page().to_lower(s);
 bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-bool is_text_pair(const xb::Value& v) {
-  return v.is_array() && v.items().size() == 2 && v.items()[0].is_text() && v.items()[1].is_text();
-}
-
 bool is_pair_list(const xb::Value& v) {
-  return v.is_array() && !v.items().empty() && std::all_of(v.items().begin(), v.items().end(), is_text_pair);
+  return v.is_array() && !v.items().empty() && std::all_of(v.items().begin(), v.items().end(), xb::is_text_pair);
 }
 
 std::string transliterate(std::string_view text, std::string_view from, std::string_view to) {
@@ -237,7 +234,7 @@ std::string Q_CVCHAR(xb::Value text, xb::Value table) {
   if (!text.is_text()) Q_END(Level::Fatal, kCvCharError);
   if (table.is_array()) {
     // A pair whose replacements are fewer than its letters would leave letters without one.
-    if (!is_text_pair(table) || table.items()[1].text().size() < table.items()[0].text().size())
+    if (!xb::is_text_pair(table) || table.items()[1].text().size() < table.items()[0].text().size())
       Q_END(Level::Fatal, kCvCharError);
     return transliterate(text.text(), table.items()[0].text(), table.items()[1].text());
   }
@@ -269,7 +266,7 @@ std::string Q_CVHTML(xb::Value text, xb::Value special, xb::Value code_page) {
   } else if (special.is_nil() || special.logical()) {
     specials = default_specials();
   }
-  const std::string page = code_page.is_text() ? code_page.text() : std::string();
+  const std::string page = code_page.text_or_empty();
 
   std::string result;
   for (char c : text.text()) {

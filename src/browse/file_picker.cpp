@@ -78,7 +78,7 @@ std::optional<Value> entry(const Window& w, int item) {
   return entries[static_cast<std::size_t>(item) - 1];
 }
 
-std::string entry_name(const Value& e) { return e.items()[kName].is_text() ? e.items()[kName].text() : std::string(); }
+std::string entry_name(const Value& e) { return e.items()[kName].text_or_empty(); }
 bool is_folder(const Value& e) {
   const Value& a = e.items()[kAttributes];
   return a.is_text() && a.text().find(kFolderAttribute) != std::string::npos;
@@ -320,7 +320,7 @@ xb::ArrayPtr Q_NEWFILEMAN(xb::Opt<std::string> flags, Value top, Value left, Val
   std::vector<Value>& slots = state.array_ptr()->items;
   if (slots.size() < kChosenSlot) slots.resize(kChosenSlot);
   const Value& path = slots[kPathSlot - 1];
-  const auto [folder, mask] = folder_and_mask(path.is_text() ? path.text() : std::string());
+  const auto [folder, mask] = folder_and_mask(path.text_or_empty());
   slots[kChosenSlot - 1] = Value("");
 
   Window w(Q_NEWLISTWINDOW(flags, std::move(top), left, std::move(bottom), Value(), Value(), std::move(palette),

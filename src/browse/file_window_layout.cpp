@@ -68,7 +68,7 @@ std::string hint_for(const Window& w, bool filter_row) {
 /// The value's text through the column's picture.
 std::string shown_value(const FColumn& column) {
   const Value text = xb::call_function("TRANSFORM", {column.current_value(), Value(column.picture().get())});
-  return text.is_text() ? text.text() : std::string();
+  return text.text_or_empty();
 }
 
 /// Writes text at a column of the list, clipped at the window's inner right edge.
@@ -185,17 +185,7 @@ void frame_file_window(const Window& w, std::string_view box, std::string_view j
   if (Q_MEXIT(w)) scr().write(area.top, area.right - kCloseBoxOffset, kCloseBoxText, colour);
 }
 
-Value frame_block() {
-  return xb::make_block([](xb::Args args) {
-    constexpr std::size_t kJoints = 2;
-    const auto text = [&args](std::size_t at) {
-      return at < args.size() && args[at].deref().is_text() ? args[at].deref().text() : std::string();
-    };
-    if (const std::optional<Window> w = args.empty() ? std::nullopt : window_of(args[0].deref()))
-      frame_file_window(*w, text(1), text(kJoints));
-    return Value();
-  });
-}
+void frame_file_window_hook(const Window& w, const FrameTexts& texts) { frame_file_window(w, texts.box, texts.joints); }
 
 void add_zone(Window& w, std::string_view id, const xb::Rect& area, const Value& value) {
   if (!w.mouse_zones().raw().is_array()) clear_zones(w);
@@ -337,7 +327,7 @@ xb::ArrayPtr Q_NEWFILEWINDOW(xb::Opt<std::string> flags, Value top, Value left, 
   FileWindowState own;
   own.in_menu_pair() = false;
   w.kind_data().raw() = own.value();
-  w.frame_hook().raw() = frame_block();
+  w.frame_hook().raw() = frame_block(frame_file_window_hook);
   w.layout_hook().raw() = hook_block(layout_file_window);
   w.paint_hook().raw() = hook_block(paint_file_window);
   w.run_hook().raw() = xb::make_block([](xb::Args args) {

@@ -57,8 +57,6 @@ Value answer_action(const std::string& value) {
   return Value();
 }
 
-std::string text_of(const Value& v) { return v.is_text() ? v.text() : std::string(); }
-
 }  // namespace
 
 Value Q_HELP(Value row, Value col, Value title, Value lines) {
@@ -186,7 +184,7 @@ bool Q_HLIST(Value row, Value col, Value /*ignored*/, Value title, Value entries
       std::vector<Value> parts = entry.is_array() ? entry.array_ptr()->items : std::vector<Value>{};
       parts.resize(4);
       const std::string value =
-          parts[1].is_text() ? parts[1].text() : text_of(xb::call_function("TRANSFORM", {parts[1], Value("")}));
+          parts[1].is_text() ? parts[1].text() : xb::call_function("TRANSFORM", {parts[1], Value("")}).text_or_empty();
       items.push_back(Value::array({parts[0], answer_action(value), parts[2], parts[3]}));
     }
   }

@@ -24,10 +24,10 @@ constexpr char kLess = '<';
 constexpr char kGreater = '>';
 constexpr std::string_view kSigns = "<#=>";
 
-std::string text_of(const Value& value) {
+std::string shown_text(const Value& value) {
   if (value.is_text()) return value.text();
   const Value shown = xb::call_function("TRANSFORM", {value, Value("")});
-  return shown.is_text() ? shown.text() : std::string();
+  return shown.text_or_empty();
 }
 
 bool begins_with(std::string_view value, std::string_view prefix) { return value.substr(0, prefix.size()) == prefix; }
@@ -52,7 +52,7 @@ bool matches(std::string_view value, std::string_view pattern, Special special) 
 
 std::string key_of(const xb::BlockPtr& key) {
   const Value v = xb::eval_block(Value(key));
-  return std::string(xb::trim_right(v.is_text() ? v.text() : text_of(v)));
+  return std::string(xb::trim_right(shown_text(v)));
 }
 
 /// Whether the current record's key has no sub-keys: the next record in the order does not
@@ -83,7 +83,7 @@ double number_in(std::string_view text) {
 }  // namespace
 
 bool Q_FDOT(Value value, xb::TextOrEmpty text) {
-  return matches(text_of(value), *text, [](char p, char) -> std::optional<bool> {
+  return matches(shown_text(value), *text, [](char p, char) -> std::optional<bool> {
     if (p == kAnyCharacter) return true;
     return std::nullopt;
   });
@@ -100,7 +100,7 @@ bool Q_FCAR(Value value, xb::TextOrEmpty text, xb::Opt<xb::BlockPtr> key, xb::Op
     }
     return std::nullopt;
   };
-  return matches(text_of(value), *text, special);
+  return matches(shown_text(value), *text, special);
 }
 
 bool Q_FDATE(Value date, xb::TextOrEmpty text) {
@@ -125,7 +125,7 @@ bool Q_FNUM(Value number, xb::TextOrEmpty text) {
 }
 
 bool Q_FEQNE(Value value, xb::TextOrEmpty text) {
-  const std::string shown = text_of(value);
+  const std::string shown = shown_text(value);
   const std::string& condition = *text;
   if (condition.size() == 1) {
     if (condition[0] == kEqual || condition[0] == kDifferent) return true;
@@ -140,7 +140,7 @@ bool Q_FEQNE(Value value, xb::TextOrEmpty text) {
 }
 
 bool Q_FNAME(Value value, xb::TextOrEmpty text) {
-  const std::string shown = text_of(value);
+  const std::string shown = shown_text(value);
   const std::string& condition = *text;
   if (condition.empty()) return true;
   if (condition.size() == 1) {

@@ -94,17 +94,7 @@ void frame_list_window(const Window& w, std::string_view box, std::string_view j
   if (Q_MEXIT(w)) scr().write(area.top, area.right - kCloseBoxOffset, kCloseBoxText, colour);
 }
 
-Value frame_block() {
-  return xb::make_block([](xb::Args args) {
-    constexpr std::size_t kJoints = 2;
-    const auto text = [&args](std::size_t at) {
-      return at < args.size() && args[at].deref().is_text() ? args[at].deref().text() : std::string();
-    };
-    if (const std::optional<Window> w = args.empty() ? std::nullopt : window_of(args[0].deref()))
-      frame_list_window(*w, text(1), text(kJoints));
-    return Value();
-  });
-}
+void frame_list_window_hook(const Window& w, const FrameTexts& texts) { frame_list_window(w, texts.box, texts.joints); }
 
 void add_zone(Window& w, std::string_view id, const xb::Rect& area) {
   if (!w.mouse_zones().raw().is_array()) clear_zones(w);
@@ -174,7 +164,7 @@ std::string ListColumn::shown(int item) const {
   const Value value = block ? xb::eval_block(Value(block), {Value(item)}) : Value();
   const Value& p = picture().raw();
   const Value text = xb::call_function("TRANSFORM", {value, p.is_text() ? p : Value("")});
-  return text.is_text() ? text.text() : std::string();
+  return text.text_or_empty();
 }
 
 ListCallerState ListWindow::caller() const {
@@ -239,7 +229,7 @@ xb::ArrayPtr Q_NEWLISTWINDOW(xb::Opt<std::string> flags, Value top, Value left, 
                              Value title, Value palette, Value columns, Value state) {
   Window w = new_kind_window(type_letter::List, {flags, top, left, bottom, Value(), title, palette, columns, state});
   w.kind_data().raw() = Value::array({Value(0)});
-  w.frame_hook().raw() = frame_block();
+  w.frame_hook().raw() = frame_block(frame_list_window_hook);
   w.layout_hook().raw() = hook_block(layout_list_window);
   w.paint_hook().raw() = hook_block(paint_list_window);
   w.run_hook().raw() = run_block(run_list_window);

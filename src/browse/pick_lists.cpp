@@ -121,7 +121,7 @@ class PickPlace {
 std::string text_field(xb::DbfArea& table, std::string_view name) {
   const int position = table.field_position(name);
   const Value value = position > 0 ? table.get_field(position) : Value();
-  return value.is_text() ? value.text() : std::string();
+  return value.text_or_empty();
 }
 
 /// What the user was editing where F1 asked for the list: the current column of a file
@@ -141,7 +141,7 @@ std::string typed_value() {
       if (name.is_text() && !name.text().empty()) value = xb::evaluate(name.text());
     }
   }
-  return value.is_text() ? value.text() : std::string();
+  return value.text_or_empty();
 }
 
 /// The first character of what the user had typed where F1 asked for the list.
@@ -204,7 +204,7 @@ Value HLP_GCMD(Value top, Value left, Value bottom, Value prefix, xb::Opt<xb::Bl
     xb::rt().settings.soft_seek = soft_seek;
     return mode.is_nil() ? Value(false) : Value();
   }
-  const std::string wanted = prefix.is_text() ? prefix.text() : std::string();
+  const std::string wanted = prefix.text_or_empty();
   if (!start.empty()) xb::call_function("VF_GCMD", {Value(wanted + start)});
   xb::rt().settings.soft_seek = soft_seek;
 

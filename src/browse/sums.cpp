@@ -82,7 +82,7 @@ void add_to(std::string_view name, double amount) {
 
 std::string through(double value, std::string_view picture) {
   const Value text = xb::call_function("TRANSFORM", {Value(value), Value(picture)});
-  return text.is_text() ? text.text() : std::string();
+  return text.text_or_empty();
 }
 
 std::string amount_picture(const Value& decimals) {

@@ -208,12 +208,12 @@ xb::Value Q_PDEVICE(xb::Value set, xb::Value mode, xb::Value job) {
 
 std::string writing_device() {
   const xb::Value name = Q_PDEVICE({}, {}, {});
-  return name.is_text() ? name.text() : std::string();
+  return name.text_or_empty();
 }
 
 std::string final_device() {
   const xb::Value name = Q_PDEVICE({}, xb::Value(kFinalMode), {});
-  return name.is_text() ? name.text() : std::string();
+  return name.text_or_empty();
 }
 
 bool spool_target_exists(std::string_view name) {

@@ -204,7 +204,7 @@ xb::DbfArea* table_of(std::string_view alias) {
 
 std::string text_of(xb::DbfArea& table, std::string_view field) {
   const Value value = field_value(table, field);
-  return value.is_text() ? value.text() : std::string();
+  return value.text_or_empty();
 }
 
 int number_of(xb::DbfArea& table, std::string_view field) {
@@ -532,12 +532,12 @@ bool valid_summary(xb::Args) {
 
 bool valid_printer(xb::Args args) {
   const Value name = given(args);
-  return X_VALPRNTR({name.is_text() ? name.text() : std::string()});
+  return X_VALPRNTR({name.text_or_empty()});
 }
 
 bool valid_destination(xb::Args args) {
   const Value destination = given(args);
-  return X_VALDEST({destination.is_text() ? destination.text() : std::string()});
+  return X_VALDEST({destination.text_or_empty()});
 }
 
 bool printer_type_help() {
@@ -685,7 +685,7 @@ void load_printer_sequences(const PrintJob& job, xb::DbfArea& printer) {
   Value stored(std::string{});
   X_MERGE_SINI({std::string(kHexMode)}, xb::Out<std::string>(&stored), {d.init.system}, {trimmed(d.printer_name)},
                {d.init.codes}, {d.init.p_flag});
-  job.init_sequence() = X_CVSECV({stored.is_text() ? stored.text() : std::string()});
+  job.init_sequence() = X_CVSECV({stored.text_or_empty()});
   job.conversion() = sequence(printer, kConversionField);
   for (int font = 1; font <= kFonts; ++font)
     element(job.fonts().raw(), static_cast<std::size_t>(font) + 1) =
@@ -888,8 +888,8 @@ bool X_VALPRTS() {
     X_SPLIT_SINI({std::string(kHexMode)}, {std::string(xb::trim_right(text_of(*printer, kInitField)))},
                  xb::Out<std::string>(&system), xb::Out<std::string>(&name), xb::Out<std::string>(&codes),
                  xb::Out<bool>(&p_flag));
-    d.init = {system.is_text() ? system.text() : std::string(), name.is_text() ? name.text() : std::string(),
-              codes.is_text() ? codes.text() : std::string(), p_flag.is_logical() && p_flag.logical()};
+    d.init = {system.text_or_empty(), name.text_or_empty(), codes.text_or_empty(),
+              p_flag.is_logical() && p_flag.logical()};
   }
   const std::string system = trimmed(d.init.system);
   const bool names_printer = (system == kDosSystem && d.init.p_flag) || system.starts_with(kWindowsSystem);

@@ -225,10 +225,10 @@ xb::Value Q_NEWPRINT(xb::Value destination, xb::Value code, xb::Value name, xb::
                      xb::Value top_row, xb::Value bottom_reserve, xb::Value margin_odd, xb::Value margin_even,
                      xb::Value eject_mode, xb::Value skip, xb::Value while_block, xb::Value before, xb::Value after) {
   PrintJob job;
-  job.destination() = destination.is_text() ? destination.text() : std::string();
+  job.destination() = destination.text_or_empty();
   const std::string raw_code = code.is_text() ? xb::ascii_upper(code.text()) : std::string();
   job.code() = list_code_filter(raw_code.substr(0, std::min(raw_code.size(), kListCodeLength)));
-  job.name() = name.is_text() ? name.text() : std::string();
+  job.name() = name.text_or_empty();
   job.date() = xb::Date();
   job.time() = std::string(kEmptyTime);
   job.page_title() = page_title;

@@ -39,7 +39,7 @@ constexpr std::string_view kInsideWrite = "Q_XDEVOUTIND";
 std::string element_text(const xb::ArrayPtr& array, std::size_t position) {
   if (!array || array->items.size() < position) return {};
   const xb::Value& v = array->items[position - 1];
-  return v.is_text() ? v.text() : std::string();
+  return v.text_or_empty();
 }
 
 /// Flips the attribute's state and gives the sequence for the new state.
@@ -103,12 +103,11 @@ void write_page_header(const PrintJob& job, std::string_view parts) {
   const std::string right = header_text(job, parts);
   const xb::Value title = job.page_title();
   if (!title.is_array()) {
-    write_text(
-        Q_PADM(xb::TextOrEmpty{title.is_text() ? title.text() : std::string()}, xb::TextOrEmpty{right}, job.width()));
+    write_text(Q_PADM(xb::TextOrEmpty{title.text_or_empty()}, xb::TextOrEmpty{right}, job.width()));
     return;
   }
   const std::vector<xb::Value>& lines = title.items();
-  const std::string first = !lines.empty() && lines.front().is_text() ? lines.front().text() : std::string();
+  const std::string first = lines.empty() ? std::string() : lines.front().text_or_empty();
   write_text(Q_PADM(xb::TextOrEmpty{first}, xb::TextOrEmpty{right}, job.width()));
   for (std::size_t i = 1; i < lines.size(); ++i) {
     next_row(job);

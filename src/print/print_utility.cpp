@@ -84,14 +84,12 @@ std::string application_code() {
   return code && code->is_text() ? code->text() : std::string();
 }
 
-std::string text_of(const Value& v) { return v.is_text() ? v.text() : std::string(); }
-
 /// The application column passes the lists of the application in the filter and those of
 /// no application.
 Value application_filter() {
   return xb::make_block([](xb::Args args) {
-    const std::string code = args.empty() ? std::string() : std::string(xb::trim(text_of(args[0].deref())));
-    return Value(code.empty() || (args.size() > 1 && code.starts_with(text_of(args[1].deref()))));
+    const std::string code = args.empty() ? std::string() : std::string(xb::trim(args[0].deref().text_or_empty()));
+    return Value(code.empty() || (args.size() > 1 && code.starts_with(args[1].deref().text_or_empty())));
   });
 }
 
@@ -99,7 +97,8 @@ Value application_filter() {
 Value name_filter() {
   return xb::make_block([](xb::Args args) {
     return Value(args.size() > 1 &&
-                 xb::ascii_upper(text_of(args[0].deref())).find(text_of(args[1].deref())) != std::string::npos);
+                 xb::ascii_upper(args[0].deref().text_or_empty()).find(args[1].deref().text_or_empty()) !=
+                     std::string::npos);
   });
 }
 
@@ -121,7 +120,7 @@ Value date_and_time() {
     xb::DbfArea* table = selected_table();
     if (!table) return Value();
     const Value date = xb::call_function("Q_DTOC", {field_value(*table, "LDATE"), Value("aa.ll.zz")});
-    return Value(text_of(date) + " " + text_of(field_value(*table, "LTIME")));
+    return Value(date.text_or_empty() + " " + field_value(*table, "LTIME").text_or_empty());
   });
 }
 

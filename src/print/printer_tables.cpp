@@ -33,7 +33,7 @@ void set_index_order(int order) { xb::call_function("DBSETORDER", {xb::Value(ord
 
 std::string code_of(xb::DbfArea& table) {
   const xb::Value value = field_value(table, kCode);
-  return value.is_text() ? value.text() : std::string();
+  return value.text_or_empty();
 }
 
 /// Whether the current row passes the table's active filter (the selected table's).

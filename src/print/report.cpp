@@ -140,7 +140,7 @@ std::string line_picture(const ReportColumn& column, std::size_t line, bool wrap
     const std::vector<xb::Value>& pictures = picture.items();
     if (pictures.empty()) return {};
     const xb::Value& chosen = line <= pictures.size() ? pictures[line - 1] : pictures.back();
-    return chosen.is_text() ? chosen.text() : std::string();
+    return chosen.text_or_empty();
   }
   if (!picture.is_text()) return {};
   return line == 1 || wrapping ? picture.text() : std::string();
@@ -290,8 +290,7 @@ void Report::print_record() {
       } else if (wrapping) {
         std::string rest = column.rest();
         const xb::Value separators = column.separators();
-        value = xb::Value(
-            cut_line(rest, static_cast<std::size_t>(column.width()), separators.is_text() ? separators.text() : ""));
+        value = xb::Value(cut_line(rest, static_cast<std::size_t>(column.width()), separators.text_or_empty()));
         column.rest() = rest;
       }
       column.pending() = xb::Value(report_transform(value, picture));
@@ -444,7 +443,7 @@ std::string report_transform(const xb::Value& value, std::string_view picture) {
                      picture.substr(0, blank).find(',') != std::string_view::npos;
   if (comma) {
     const xb::Value formatted = Q_TRANSFORM(value, xb::TextOrEmpty{std::string(picture)});
-    return formatted.is_text() ? formatted.text() : std::string();
+    return formatted.text_or_empty();
   }
   return xb::TRANSFORM(value, xb::TextOrEmpty{std::string(picture)});
 }

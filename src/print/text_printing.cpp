@@ -260,7 +260,7 @@ bool PRINT_HEADER(xb::ArrayPtr job_array) {
     return false;
   }
   const std::vector<Value>& lines = title.items();
-  write(Q_PADM({lines.front().is_text() ? lines.front().text() : std::string()}, {right}, job.width()));
+  write(Q_PADM({lines.front().text_or_empty()}, {right}, job.width()));
   for (std::size_t i = 1; i < lines.size(); ++i) {
     xb::DEVPOS(xb::PROW() + 1, Q_PGOFFSET(job.array()));
     write(Q_PADR(lines[i], job.width(), {}, std::nullopt));
@@ -284,7 +284,7 @@ void Q_PRINTMEMO(Value job, Value text, Value tab_size, Value no_footer, Value w
   if (!job.is_array()) return;
   const int columns = number_or(width, kDefaultMemoWidth);
   const int tabs = number_or(tab_size, kDefaultTabSize);
-  std::string rest = xb::HARDCR({text.is_text() ? text.text() : std::string()});
+  std::string rest = xb::HARDCR({text.text_or_empty()});
   long long count = xb::MLCOUNT({rest}, columns, tabs, true, std::nullopt);
   while (count > 0 &&
          xb::trim(xb::MEMOLINE({rest}, columns, static_cast<int>(count), tabs, true, std::nullopt)).empty())

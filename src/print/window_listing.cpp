@@ -83,8 +83,7 @@ struct ListingState {
 xb::Tables& tables() { return xb::rt().tables(); }
 xb::Variables& variables() { return xb::rt().variables; }
 
-std::string text_of(const Value& value) { return value.is_text() ? value.text() : std::string(); }
-std::string trimmed(const Value& value) { return std::string(xb::trim(text_of(value))); }
+std::string trimmed(const Value& value) { return std::string(xb::trim(value.text_or_empty())); }
 
 Value text_block(std::string text) {
   return xb::make_block([text = std::move(text)](xb::Args) { return Value(text); });
@@ -279,12 +278,14 @@ std::string filter_part(const FColumn& column) {
 int densest(xb::DbfArea& printer) {
   for (auto density = std::rbegin(kCharDensities); density != std::rend(kCharDensities); ++density) {
     const std::string field = "S" + std::to_string(density->cpi) + "CPI";
-    if (!std::string(xb::trim(text_of(field_value(printer, field)))).empty()) return density->per_mille;
+    if (!std::string(xb::trim(field_value(printer, field).text_or_empty())).empty()) return density->per_mille;
   }
   return kCharDensities[0].per_mille;
 }
 
-bool offered(xb::DbfArea& table) { return text_of(field_value(table, kUsed)).find(kOffered) != std::string::npos; }
+bool offered(xb::DbfArea& table) {
+  return field_value(table, kUsed).text_or_empty().find(kOffered) != std::string::npos;
+}
 
 /// Visits the rows of a table that its filter lets through.
 template <class F>

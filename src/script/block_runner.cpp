@@ -149,7 +149,7 @@ void BlockRunner::run_do(ScriptLine& line, bool blind) {
   if (Q_FILEEXT(xb::Value(name)).empty()) name += kDefaultExtension;
   const xb::Cell home = xb::rt().variables.find(kHomeFolder);
   const xb::Value folder = home ? *home : xb::raise_error(xb::ErrorInfo::no_variable(kHomeFolder));
-  name = Q_ADDPATH({name}, {folder.is_text() ? folder.text() : std::string()}, {false});
+  name = Q_ADDPATH({name}, {folder.text_or_empty()}, {false});
   include(xb::MEMOREAD({name}));
 }
 
@@ -158,7 +158,7 @@ void BlockRunner::run_sdo(ScriptLine& line, bool blind) {
   const std::string expression = argument(line, "#SDO");
   if (!is_text_type(xb::type_of(expression))) Q_END(Level::Misuse, std::string(kSdoArgument) + expression);
   const xb::Value text = xb::evaluate(expression);
-  include(text.is_text() ? text.text() : std::string());
+  include(text.text_or_empty());
 }
 
 void BlockRunner::include(std::string text) {

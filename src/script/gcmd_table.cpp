@@ -38,7 +38,7 @@ xb::Value field_value(xb::DbfArea& table, std::string_view name) {
 
 std::string field_text(xb::DbfArea& table, std::string_view name) {
   const xb::Value value = field_value(table, name);
-  return value.is_text() ? value.text() : std::string();
+  return value.text_or_empty();
 }
 
 /// Enabled, and meant for every application or for the running one.

@@ -40,8 +40,6 @@ constexpr int kNoButton = 2;
 constexpr std::string_view kWatchOn = "+";
 constexpr std::string_view kWatchOff = "|";
 
-std::string text_or_empty(const xb::Value& value) { return value.is_text() ? value.text() : std::string(); }
-
 /// The context active before the last begin comes back (none when the stack is empty).
 void restore_previous(CommandState& state) {
   if (state.saved.empty()) {
@@ -131,9 +129,9 @@ bool GCMD_BEGIN(xb::TextOrEmpty code, xb::Value name, xb::Value explanations, xb
   state.active.code = xb::UPPER(padded_code(*code));
   script_state().escape_enabled = false;
   if (xb::EMPTY(table_variable())) {
-    state.active.name = text_or_empty(name);
+    state.active.name = name.text_or_empty();
     state.active.explanations = explanations_of(explanations);
-    state.active.text = text_or_empty(text);
+    state.active.text = text.text_or_empty();
   } else {
     read_command(state, state.active.code);
   }
@@ -178,7 +176,7 @@ bool GCMD_EXEC(xb::TextOrEmpty code, xb::TextOrEmpty section, xb::Out<std::strin
   xb::Value returned;
   const bool ran = GCMD_RUN(section, xb::Out<std::string>(&returned));
   GCMD_END();
-  result = text_or_empty(returned);
+  result = returned.text_or_empty();
   return ran;
 }
 
@@ -186,9 +184,9 @@ xb::Value GCMD_LIST(xb::TextOrEmpty prefix, xb::Value code, xb::Value name, xb::
   const xb::Cell table = xb::rt().variables.find(kTableVariable);
   std::vector<xb::Value> list;
   if (!table || !table->is_number()) {
-    const std::string given = text_or_empty(code);
+    const std::string given = code.text_or_empty();
     if (!given.empty() && given.starts_with(*prefix))
-      list.push_back(listed(padded_code(given), text_or_empty(name),
+      list.push_back(listed(padded_code(given), name.text_or_empty(),
                             explanations.is_nil() ? xb::Value("") : std::move(explanations)));
     return xb::Value::array(std::move(list));
   }

@@ -44,7 +44,7 @@ std::string product_name() {
   const xb::Cell identity = xb::rt().variables.find("Q_APPLIDNT");
   if (!identity || !identity->is_array() || identity->items().size() < kOwnerSlot) return {};
   const Value& name = identity->items()[kOwnerSlot - 1];
-  return name.is_text() ? name.text() : std::string();
+  return name.text_or_empty();
 }
 
 /// A text field of the current work area, trimmed on the right.
@@ -144,14 +144,14 @@ bool Attachment::same_owner() {
   xb::call_function("DBGOTOP");
   if (several) xb::call_function("DBSKIP", {Value(1)});
   const Value own = X_SOCDATA({"SH_NAME"});
-  return field("SH_NAME") == xb::trim_right(own.is_text() ? own.text() : std::string());
+  return field("SH_NAME") == xb::trim_right(own.text_or_empty());
 }
 
 bool Attachment::attach_table(const Value& table) {
   // An entry that names no alias is looked up as a blank alias, which no catalogue row has.
   const bool listed = table.is_array() && !table.items().empty();
   const Value& named = listed ? table.items()[0] : table;
-  const std::string alias = named.is_text() ? named.text() : std::string();
+  const std::string alias = named.text_or_empty();
   const bool renamed = listed && table.items().size() > 1 && table.items()[1].is_text();
   const std::string new_alias = renamed ? table.items()[1].text() : alias;
   const std::string padded = catalogue_alias(alias);
@@ -232,8 +232,7 @@ std::string X_FILEFNP(xb::TextOrEmpty name, xb::TextOrEmpty folder) {
 bool X_MAPW(Value code, Value application, Value tables, Value mode, Value show) {
   const xb::SelectedArea remembered(xb::rt().tables().selected());
   const char letter = mode_letter(mode);
-  Attachment attachment(code.is_text() ? code.text() : std::string(),
-                        application.is_text() ? application.text() : std::string());
+  Attachment attachment(code.text_or_empty(), application.text_or_empty());
   if (attachment.attach(tables, letter)) return true;
   const bool shown = !(show.is_logical() && !show.logical());
   if (shown && attachment.lines().size() > 1) show_lines("EO", " Conectare nereusita ! ", "ERROR", attachment.lines());

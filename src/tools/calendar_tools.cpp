@@ -9,6 +9,7 @@
 #include "base/parameters.hpp"
 #include "base/quit.hpp"
 #include "runtime/runtime.hpp"
+#include "runtime/values/pairs.hpp"
 #include "ui/keys.hpp"
 #include "ui/menus.hpp"
 #include "ui/window_manager.hpp"
@@ -80,12 +81,10 @@ Value month_items() {
   return Value::array(std::move(items));
 }
 
-/// The value of a key of the pairs read from the section.
-Value pair_value(const Value& pairs, std::string_view key) {
-  for (const Value& pair : pairs.items())
-    if (pair.is_array() && pair.items().size() == 2 && pair.items()[0].is_text() && pair.items()[0].text() == key)
-      return pair.items()[1];
-  return Value();
+/// The value of a key of the pairs read from the section (NIL when it is missing).
+Value section_value(const Value& pairs, std::string_view key) {
+  const Value* value = xb::pair_value(pairs, key);
+  return value ? *value : Value();
 }
 
 Value empty_pair(std::string_view key) { return Value::array({Value(key), Value::array()}); }
@@ -128,8 +127,8 @@ bool X_INIZISARB() {
     xb::call_function("Q_MESERR", {Value(kUnreadable), Value(0)});
     return false;
   }
-  lists().holidays = pair_value(set, kHolidaysKey);
-  lists().non_working = pair_value(set, kNonWorkingKey);
+  lists().holidays = section_value(set, kHolidaysKey);
+  lists().non_working = section_value(set, kNonWorkingKey);
   return true;
 }
 

@@ -194,7 +194,7 @@ bool open_tables() {
 void open_recorder(const Value& image) {
   Recorder& r = recorder();
   r = Recorder{};
-  r.buffer = Image{0, 0, 0, image.is_text() ? image.text() : std::string()};
+  r.buffer = Image{0, 0, 0, image.text_or_empty()};
   const std::optional<int> demo = descriptor_number(kAlias);
   r.demo_file = descriptor_file(demo.value()) + std::string(kExtension);
   r.swap_file = descriptor_folder(descriptor_number(kTemporaryAlias)) + "d" + hundredths() + std::string(kExtension);

@@ -160,7 +160,7 @@ struct Entry {
 Entry entry_of(const Value& entry) {
   const CommandEntry listed{Value(entry)};
   const Value& code = listed.code().raw();
-  return {code.is_text() ? code.text() : std::string(), listed.name().raw(), listed.explanations().raw()};
+  return {code.text_or_empty(), listed.name().raw(), listed.explanations().raw()};
 }
 
 /// The name of a command entry without the blanks that pad the table's field.

@@ -157,7 +157,7 @@ void paint_say_item(const Window& w, const SayItem& say) {
   const SelectedRole role(role_number(ColourRole::Normal));
   const Value value = say.block().raw().is_block() ? xb::eval_block(say.block().raw()) : Value();
   const Value& picture = say.picture().raw();
-  const std::string text = xb::transform(value, xb::Picture::parse(picture.is_text() ? picture.text() : std::string()));
+  const std::string text = xb::transform(value, xb::Picture::parse(picture.text_or_empty()));
   scr().write(w.client_row() + say.row(), w.client_column() + say.col(), text, scr().current_colour());
 }
 

@@ -71,7 +71,7 @@ std::string page_title(const Value& page) {
   const std::optional<Window> w = window_of(page);
   if (!w) return {};
   const Value& title = w->title().raw();
-  return title.is_text() ? title.text() : std::string();
+  return title.text_or_empty();
 }
 
 std::vector<Entry> page_entries(const xb::ArrayPtr& pages) {

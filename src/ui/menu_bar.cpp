@@ -147,18 +147,8 @@ void frame_bar(const Window& w, std::string_view box, std::string_view joints) {
   }
 }
 
-Value frame_block() {
-  return xb::make_block([](xb::Args args) {
-    constexpr std::size_t kBox = 1;
-    constexpr std::size_t kStandardJointsArgument = 3;
-    const auto text = [&args](std::size_t at) {
-      return at < args.size() && args[at].deref().is_text() ? args[at].deref().text() : std::string();
-    };
-    if (const std::optional<Window> w = args.empty() ? std::nullopt : window_of(args[0].deref()))
-      frame_bar(*w, text(kBox), text(kStandardJointsArgument));
-    return Value();
-  });
-}
+/// The bar keeps the standard joints whether it is active or not.
+void frame_bar_hook(const Window& w, const FrameTexts& texts) { frame_bar(w, texts.box, texts.standard_joints); }
 
 void destroy_bar(Window w) { w.kind_data().raw() = Value(); }
 
@@ -174,7 +164,7 @@ xb::ArrayPtr Q_NEWMENUBAR(xb::Opt<std::string> type, Value top, Value left, Valu
                           Value palette, Value items, Value state) {
   Window w = new_kind_window(type_letter::Bar, {type, top.is_nil() ? Value(kDefaultTop) : top, left, bottom, right,
                                                 title, palette, items, state});
-  w.frame_hook().raw() = frame_block();
+  w.frame_hook().raw() = frame_block(frame_bar_hook);
   w.layout_hook().raw() = hook_block(layout_bar);
   w.paint_hook().raw() = hook_block(paint_bar);
   w.run_hook().raw() = run_block(run_bar);

@@ -36,7 +36,7 @@ bool titled(const Window& w) { return !w.title().raw().is_nil(); }
 
 std::string title_text(const Window& w) {
   const Value& title = w.title().raw();
-  return title.is_text() ? title.text() : std::string();
+  return title.text_or_empty();
 }
 
 void layout_message(Window w) {

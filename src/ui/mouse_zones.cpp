@@ -48,7 +48,7 @@ void paint_button(const MouseZone& zone) {
                                                   : ColourRole::Unselected;
   select_role(role_number(role));
   const Value& caption = zone.value().raw();
-  scr().write(scr().max_row(), zone.left(), caption.is_text() ? caption.text() : std::string(), scr().current_colour());
+  scr().write(scr().max_row(), zone.left(), caption.text_or_empty(), scr().current_colour());
 }
 
 /// Repaints the close box when its hover state changed since it was last painted.
@@ -213,7 +213,7 @@ xb::ArrayPtr Q_BLD24MZONES(xb::ArrayPtr zones, xb::ArrayPtr buttons) {
   for (const Value& button : buttons->items) {
     if (!button.is_array() || button.array_ptr()->items.size() < 2) continue;
     const std::vector<Value>& parts = button.array_ptr()->items;
-    const std::string caption = parts[1].is_text() ? parts[1].text() : std::string();
+    const std::string caption = parts[1].text_or_empty();
     const int width = static_cast<int>(caption.size());
     const bool active =
         parts.size() <= kButtonActive || !parts[kButtonActive].is_logical() || parts[kButtonActive].logical();

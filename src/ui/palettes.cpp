@@ -79,7 +79,7 @@ void each_record(xb::DbfArea& table, const std::function<void()>& visit) {
 std::string system_name() {
   if (!xb::rt().functions.find("Q_OS")) return {};
   const xb::Value name = xb::call_function("Q_OS", {xb::Value("l")});
-  return name.is_text() ? name.text() : std::string();
+  return name.text_or_empty();
 }
 
 /// Whether the VGA-COLOR rows replace the active VGA-COLOR1 rows: both kinds are there and

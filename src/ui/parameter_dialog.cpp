@@ -71,7 +71,7 @@ bool Q_GETPARAM(xb::Out<Value> value, Value title, Value field_title, Value help
   const Value given = value.given();
   const xb::Cell variable = xb::rt().variables.declare_private(
       kValueVariable, editable(given) ? given : Value(std::string(kBlankValueLength, ' ')));
-  const std::string mask = picture.is_text() ? picture.text() : std::string();
+  const std::string mask = picture.text_or_empty();
 
   if (!title.is_nil() && !title.is_text()) Q_END(Level::Fatal, kBadTitle);
   if (!field_title.is_nil() && !field_title.is_text()) Q_END(Level::Fatal, kBadFieldTitle);

@@ -61,6 +61,18 @@ Value run_block(WindowRun run) {
   });
 }
 
+Value frame_block(WindowFrame frame) {
+  return xb::make_block([frame](xb::Args args) {
+    const auto text = [&args](std::size_t at) { return at < args.size() ? args[at].deref().text_or_empty() : ""; };
+    constexpr std::size_t kBox = 1;
+    constexpr std::size_t kJoints = 2;
+    constexpr std::size_t kStandardJoints = 3;
+    if (const std::optional<Window> w = window_argument(args))
+      frame(*w, {text(kBox), text(kJoints), text(kStandardJoints)});
+    return Value();
+  });
+}
+
 Value action_block(KeyWork work) {
   return xb::make_block([work](xb::Args) {
     work();
@@ -161,7 +173,7 @@ std::string fitted(std::string_view text, int width) {
 std::vector<std::string> texts_of(const Value& list) {
   std::vector<std::string> texts;
   if (!list.is_array()) return texts;
-  for (const Value& v : list.array_ptr()->items) texts.push_back(v.is_text() ? v.text() : std::string());
+  for (const Value& v : list.array_ptr()->items) texts.push_back(v.text_or_empty());
   return texts;
 }
 

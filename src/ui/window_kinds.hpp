@@ -32,6 +32,17 @@ Value hook_block(WindowHook hook);
 using WindowRun = Value (*)(Window);
 Value run_block(WindowRun run);
 
+/// What the window machinery passes a frame hook after the window.
+struct FrameTexts {
+  std::string box;              ///< the box characters
+  std::string joints;           ///< the joints of the window's state (active or not)
+  std::string standard_joints;  ///< the standard joints, whatever the state
+};
+using WindowFrame = void (*)(const Window&, const FrameTexts&);
+/// A frame hook block that calls `frame` with the window of its first argument and the
+/// texts after it (empty when missing or not texts).
+Value frame_block(WindowFrame frame);
+
 /// A key action that does the work and gives NIL, whatever the key reader passes.
 using KeyWork = void (*)();
 Value action_block(KeyWork work);

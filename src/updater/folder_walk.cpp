@@ -32,7 +32,7 @@ xb::Value call(std::string_view name, std::vector<xb::Value> args = {}) {
 std::string text_at(const xb::Value& entry, std::size_t slot) {
   if (!entry.is_array() || entry.items().size() <= slot) return {};
   const xb::Value& item = entry.items()[slot];
-  return item.is_text() ? item.text() : std::string();
+  return item.text_or_empty();
 }
 
 std::string table_path(const std::string& folder, std::string_view table) {

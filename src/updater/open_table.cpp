@@ -39,7 +39,7 @@ int OpenTable::position(std::string_view field) const {
 
 std::string OpenTable::text(std::string_view field) const {
   const xb::Value v = value(field);
-  return v.is_text() ? v.text() : std::string();
+  return v.text_or_empty();
 }
 
 xb::Value OpenTable::value(std::string_view field) const { return area_->get_field(position(field)); }

@@ -46,7 +46,7 @@ bool built_for_linux() {
 /// drive, then the current folder.
 std::string journal_full_name() {
   const xb::Value current = call("CURDIR");
-  const std::string folder = current.is_text() ? current.text() : std::string();
+  const std::string folder = current.text_or_empty();
   const std::string root = built_for_linux() ? separator() : qkit::process_folder().drive + separator();
   return qkit::Q_ADDPATH({state().journal_name}, {root + folder}, {false});
 }

@@ -101,7 +101,7 @@ std::string join_versions(const std::vector<std::string>& versions) {
 
 std::string SVERS(xb::ArrayPtr versions) {
   std::vector<std::string> texts;
-  for (const xb::Value& item : versions->items) texts.push_back(item.deref().is_text() ? item.deref().text() : "");
+  for (const xb::Value& item : versions->items) texts.push_back(item.deref().text_or_empty());
   return join_versions(texts);
 }
 

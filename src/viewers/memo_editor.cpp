@@ -395,7 +395,7 @@ Value MEMOEDIT(xb::Args args) {
       return argument_error("<" + std::string(a.name) + "> Argument type error", args);
 
   xb::Screen& s = scr();
-  const std::string text = arg(0).is_text() ? arg(0).text() : std::string();
+  const std::string text = arg(0).text_or_empty();
   const xb::Rect area{int_of(arg(1), 0), int_of(arg(2), 0), int_of(arg(3), s.max_row()), int_of(arg(4), s.max_col())};
   if (area.top > area.bottom || area.left > area.right)
     return argument_error("<nTop,nLeft,nRight,nBottom> Argument error", args);
@@ -464,7 +464,7 @@ Value TMEMOEDITOR(xb::Args args) {
       .text_column = int_of(arg(9), 0),
       .window_row = int_of(arg(10), 0),
       .window_column = int_of(arg(11), 0)};
-  const auto editor = make_memo_editor(arg(0).is_text() ? arg(0).text() : std::string(), setup);
+  const auto editor = make_memo_editor(arg(0).text_or_empty(), setup);
   return Value(editor->handle());
 }
 

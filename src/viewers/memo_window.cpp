@@ -178,7 +178,7 @@ std::string clicked_zone(const Window& w, int k) {
   const auto zone = zone_under_mouse(w);
   if (!zone) return {};
   const Value& id = zone->first.id().raw();
-  return id.is_text() ? id.text() : std::string();
+  return id.text_or_empty();
 }
 
 /// The key that a click, the wheel or a drag past the edge stands for; 0 for none.

@@ -169,7 +169,7 @@ void PARAM_READ(xb::TextOrEmpty sub_memo) {
   if (!table) return;
   table->go_top();
   const Value descr = field_value(*table, kDescrField);
-  const std::string text = descr.is_text() ? descr.text() : std::string();
+  const std::string text = descr.text_or_empty();
   set_working(kDescr, Value(text));
   set_working(kCounter, Value(counter_of(field_value(*table, kCounterField))));
   set_working(kText, Value(Q_GETSUBMEMO({text}, sub_memo)));
@@ -189,8 +189,8 @@ void PARAM_WRITE(xb::TextOrEmpty sub_memo) {
   if (!table) return;
   const Value descr = working_value(kDescr);
   const Value text = working_value(kText);
-  Value container(descr.is_text() ? descr.text() : std::string());
-  if (Q_PUTSUBMEMO(xb::Out<std::string>(&container), sub_memo, {text.is_text() ? text.text() : std::string()}))
+  Value container(descr.text_or_empty());
+  if (Q_PUTSUBMEMO(xb::Out<std::string>(&container), sub_memo, {text.text_or_empty()}))
     set_working(kDescr, container);
   else
     Q_MESERR({std::string(kTooLong)}, kWaitForKey);

@@ -176,7 +176,7 @@ std::string stamp_of(const Value& entry) {
   constexpr std::size_t kDate = 2;
   constexpr std::size_t kTime = 3;
   const xb::Date date = parts.size() > kDate && parts[kDate].is_date() ? parts[kDate].date() : xb::Date();
-  const std::string time = parts.size() > kTime && parts[kTime].is_text() ? parts[kTime].text() : "";
+  const std::string time = parts.size() > kTime ? parts[kTime].text_or_empty() : "";
   return date_to_text(date, kStampTemplate) + time;
 }
 

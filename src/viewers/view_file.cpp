@@ -68,7 +68,7 @@ bool offers_printing(const std::string& mode) { return mode.find_first_of("PL") 
 std::string field_text(std::string_view field) {
   const Value position = call_function("FIELDPOS", {Value(field)});
   const Value value = call_function("FIELDGET", {position});
-  return value.is_text() ? value.text() : std::string();
+  return value.text_or_empty();
 }
 
 bool field_true(std::string_view field) {
@@ -114,7 +114,7 @@ bool printing_possible() {
 
 std::string station_id() {
   const Value id = call_function("Q_STATID");
-  return id.is_text() ? id.text() : std::string();
+  return id.text_or_empty();
 }
 
 Value company_name() {

@@ -65,7 +65,7 @@ TEST_F(DatesTest, ReadsDatesByTemplate) {
   };
   for (const Case& c : cases) {
     const Value r = xb::call_function("Q_CTOD", {c.text, c.date_template});
-    EXPECT_EQ(r.date(), c.date) << (c.text.is_text() ? c.text.text() : "");
+    EXPECT_EQ(r.date(), c.date) << (c.text.text_or_empty());
   }
 }
 

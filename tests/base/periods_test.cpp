@@ -28,8 +28,7 @@ TEST_F(PeriodsTest, MovesPeriodsByMonths) {
       {Value("2024.01"), Value("1"), ""},       {Value(202401), Value(1), ""},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(xb::call_function("Q_ADDPERIOADA", {c.period, c.months}).text(), c.result)
-        << (c.period.is_text() ? c.period.text() : "");
+    EXPECT_EQ(xb::call_function("Q_ADDPERIOADA", {c.period, c.months}).text(), c.result) << (c.period.text_or_empty());
 }
 
 TEST_F(PeriodsTest, CountsMonthsBetweenPeriods) {

@@ -62,7 +62,7 @@ TEST_F(TextConversionTest, SplitsTextsIntoListsAndFields) {
   };
   for (const Case& c : cases) {
     const Value r = xb::call_function("Q_SPLITSTR", {c.text, c.list_separator, c.element_separators});
-    EXPECT_EQ(shown(r), c.result) << (c.text.is_text() ? c.text.text() : "");
+    EXPECT_EQ(shown(r), c.result) << (c.text.text_or_empty());
   }
 }
 

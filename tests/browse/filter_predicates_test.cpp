@@ -59,7 +59,7 @@ TEST_F(FilterPredicatesTest, PredicatesMatchValuesAgainstTypedTexts) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(call(c.predicate, {c.value, Value(c.text)}).logical(), c.passes)
-        << c.predicate << " " << c.text << " on " << (c.value.is_text() ? c.value.text() : "");
+        << c.predicate << " " << c.text << " on " << (c.value.text_or_empty());
 }
 
 TEST_F(FilterPredicatesTest, TheTildeKeepsOnlyLastLevelKeys) {

@@ -83,7 +83,7 @@ class D300Export : public GoodsDatabaseTest {
  private:
   std::string text_of_period() {
     const xb::Value period = value("Perioada");
-    return period.is_text() ? period.text() : std::string();
+    return period.text_or_empty();
   }
 };
 

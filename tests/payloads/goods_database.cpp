@@ -22,7 +22,7 @@ using xb::Value;
 /// The sample whose framework tables the runs stand on.
 const examples::SampleDatabase& sample() { return examples::sample_databases().front(); }
 
-std::string text_of(const Value& value) { return value.is_text() ? value.text() : std::string(); }
+std::string text_of(const Value& value) { return value.text_or_empty(); }
 std::string arg_text(Args args, std::size_t i) { return i < args.size() ? text_of(args[i].deref()) : std::string(); }
 
 void assign(Args args, std::size_t i, Value value) {

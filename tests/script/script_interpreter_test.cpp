@@ -94,7 +94,7 @@ TEST_F(InterpreterTest, LinesPiecesAndBlocksSetTheirVariables) {
     for (const char* name : {"n", "s", "c", "t"}) fresh.variables.declare_public(name);
     xb::Value code;
     EXPECT_TRUE(PRG_EXEC({c.text}, xb::Out<std::string>(&code))) << c.what;
-    EXPECT_EQ(code.is_text() ? code.text() : "", "R") << c.what;
+    EXPECT_EQ(code.text_or_empty(), "R") << c.what;
     for (const auto& [name, value] : c.expected) {
       const xb::Value got = *fresh.variables.find(name);
       EXPECT_TRUE(got.identical(value) || (got.is_number() && value.is_number() && got.num() == value.num()))

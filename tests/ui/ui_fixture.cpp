@@ -20,7 +20,7 @@ xb::os::TestClock* install_clock(xb::Runtime& runtime) {
 Value stand_in_message(xb::Args args) {
   std::vector<Value> given(args.begin(), args.end());
   given.resize(8);
-  const std::string type = (given[0].is_text() ? given[0].text() : "") + "m";
+  const std::string type = (given[0].text_or_empty()) + "m";
   return xb::call_function("Q_NEWWINDOW",
                            {Value(type), given[1], given[2], given[3], given[4], given[5], given[6], given[7]});
 }
@@ -33,7 +33,7 @@ Value stand_in_help_menu(xb::Args) {
 Value stand_in_pulldown(xb::Args args) {
   std::vector<Value> given(args.begin(), args.end());
   given.resize(9);
-  const std::string type = (given[0].is_text() ? given[0].text() : "") + "p";
+  const std::string type = (given[0].text_or_empty()) + "p";
   const Value run = xb::make_block([](xb::Args run_args) {
     const Window w(run_args[0].array_ptr());
     const int code = static_cast<int>(xb::call_function("Q_INKEY", {Value(0)}).num());

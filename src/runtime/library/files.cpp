@@ -116,7 +116,7 @@ int FREAD(OrEmpty<int> handle, Out<std::string> buffer, OrEmpty<long long> count
   if (open == nullptr) return done(0, os_error::InvalidHandle);
   // As in xBase, the bytes go into the caller's buffer, which must be long enough.
   const Value current = buffer.current();
-  std::string bytes = current.is_text() ? current.text() : std::string();
+  std::string bytes = current.text_or_empty();
   const std::size_t wanted =
       static_cast<std::size_t>(std::clamp<long long>(*count, 0, static_cast<long long>(bytes.size())));
   const std::ptrdiff_t read = open->file->read_at(open->position, bytes.data(), wanted);

@@ -112,7 +112,7 @@ Value InputField::untransform() const {
         text = buffer_;
       }
       // A template shorter than the text shows only its beginning; the rest is kept.
-      const std::string& before = original_.is_text() ? original_.text() : std::string();
+      const std::string& before = original_.text_or_empty();
       if (before.size() > text.size()) text += before.substr(text.size());
       return memo_ ? Value::memo(std::move(text)) : Value(std::move(text));
     }
@@ -608,7 +608,7 @@ void InputField::set(std::string_view name, Value value) {
       if (v.is_text()) name_ = v.text();
       return;
     case Member::Picture:
-      picture_text_ = v.is_text() ? v.text() : std::string();
+      picture_text_ = v.text_or_empty();
       picture_ = Picture::parse(picture_text_);
       if (focus_) {
         prepare(var_get());

@@ -218,7 +218,7 @@ Value ErrorObject::get(std::string_view name) {
 void ErrorObject::set(std::string_view name, Value value) {
   const Value& v = value.deref();
   auto number = [&] { return v.is_number() ? static_cast<int>(v.num()) : 0; };
-  auto text = [&] { return v.is_text() ? v.text() : std::string(); };
+  auto text = [&] { return v.text_or_empty(); };
   auto logical = [&] { return v.is_logical() && v.logical(); };
   switch (member_of(name)) {
     case Member::GenCode: info_.code = static_cast<ErrorCode>(number()); return;

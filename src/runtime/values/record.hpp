@@ -50,7 +50,7 @@ struct SlotTraits<double> {
 };
 template <>
 struct SlotTraits<std::string> {
-  static std::string get(const Value& v) { return v.is_text() ? v.text() : std::string(); }
+  static std::string get(const Value& v) { return v.text_or_empty(); }
   static Value put(std::string s) { return Value(std::move(s)); }
 };
 template <>

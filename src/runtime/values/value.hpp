@@ -94,6 +94,9 @@ class Value {
   Date date() const { return std::get<Date>(v_); }
   const std::string& text() const { return std::get<Text>(v_).bytes; }
   std::string& text() { return std::get<Text>(v_).bytes; }
+  /// The text of a text value and the empty text for any other kind: what an optional
+  /// text argument or an array element that may be missing reads as.
+  std::string text_or_empty() const { return is_text() ? text() : std::string(); }
   const ArrayPtr& array_ptr() const { return std::get<ArrayPtr>(v_); }
   std::vector<Value>& items() const;  ///< an array's elements
   const HashPtr& hash_ptr() const { return std::get<HashPtr>(v_); }
