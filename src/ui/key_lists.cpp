@@ -16,6 +16,11 @@ namespace {
 /// The keys that stay while the global keys are switched off.
 constexpr int kKeptWhenOff[] = {key::F9, key::CtrlF1};
 
+bool kept_when_off(const Key& k) {
+  const Value& code = k.code().raw();
+  return code.is_number() && std::ranges::find(kKeptWhenOff, static_cast<int>(code.num())) != std::end(kKeptWhenOff);
+}
+
 xb::ArrayPtr no_key() { return Value::array({Value(), Value(""), Value()}).array_ptr(); }
 
 xb::ArrayPtr copy_of(const Key& k) { return Value::array(k.array()->items).array_ptr(); }
@@ -127,11 +132,8 @@ bool Q_SWICHGLOBALKEYS(bool on) {
     state.global = *state.kept;
   } else {
     List<Key> reduced;
-    for (std::size_t i = 1; i <= state.kept->size(); ++i) {
-      const Value& code = (*state.kept)[i].code().raw();
-      if (code.is_number() && std::ranges::find(kKeptWhenOff, static_cast<int>(code.num())) != std::end(kKeptWhenOff))
-        reduced.push_back((*state.kept)[i]);
-    }
+    for (std::size_t i = 1; i <= state.kept->size(); ++i)
+      if (kept_when_off((*state.kept)[i])) reduced.push_back((*state.kept)[i]);
     state.global = reduced;
   }
   state.global_on = on;
