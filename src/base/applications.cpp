@@ -7,6 +7,7 @@
 #include "base/table_fields.hpp"
 #include "runtime/runtime.hpp"
 #include "runtime/tables/tables.hpp"
+#include "runtime/values/text.hpp"
 
 namespace qkit {
 
@@ -50,6 +51,14 @@ bool VF_APL(xb::TextOrEmpty code, xb::Out<xb::Value> exe_file, xb::Out<xb::Value
   }
   set_index_order(order);
   return found;
+}
+
+std::string application_code() { return xb::rt().variables.text_of("Q_APPLCODE"); }
+
+bool offered_to_running_application(std::string_view codes) {
+  if (xb::trim(codes).empty()) return true;
+  const std::string running = application_code();
+  return !running.empty() && codes.find(running) != std::string_view::npos;
 }
 
 void register_applications(xb::FunctionTable& table) { table.add<VF_APL>("VF_APL"); }

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "base/applications.hpp"
 #include "base/descriptors.hpp"
 #include "base/open_alias.hpp"
 #include "base/paths.hpp"
@@ -49,11 +50,6 @@ struct CatalogueRow {
 
 std::string os_path(std::string_view path) {
   return Q_OSPATH({std::string(path)}, {false}, xb::Out<std::string>(nullptr));
-}
-
-std::string application_code() {
-  const xb::Cell cell = xb::rt().variables.find("Q_APPLCODE");
-  return cell && cell->is_text() ? cell->text() : std::string();
 }
 
 CatalogueRow read_row(xb::DbfArea& table) {

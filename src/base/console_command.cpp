@@ -16,11 +16,6 @@ constexpr std::string_view kAnyKeyTail = "...";
 constexpr int kProductSlot = 2;  ///< of Q_APPLIDNT: {maker, product, version, spare}
 constexpr double kWaitWithoutLimit = 0;
 
-std::string text_variable(std::string_view name) {
-  const xb::Cell cell = xb::rt().variables.find(name);
-  return cell && cell->is_text() ? cell->text() : std::string();
-}
-
 std::string product_name() {
   const xb::Cell cell = xb::rt().variables.find("Q_APPLIDNT");
   if (!cell || !cell->is_array() || cell->items().size() < kProductSlot) return {};
@@ -50,7 +45,7 @@ void run_in_console(xb::Screen& screen, std::string_view command) {
 
 /// The any-key notice on the bottom row: the command's output above it stays to be read.
 void wait_for_key(xb::Screen& screen) {
-  std::string notice = text_variable("Q_MESANYKEY") + std::string(kAnyKeyTail);
+  std::string notice = xb::rt().variables.text_of("Q_MESANYKEY") + std::string(kAnyKeyTail);
   notice.resize(static_cast<std::size_t>(screen.cols()), ' ');
   screen.write(screen.max_row(), 0, notice, screen.colour(xb::ColourIndex::Standard));
   screen.set_pos(screen.max_row(), static_cast<int>(notice.find_last_not_of(' ') + 1));

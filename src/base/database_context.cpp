@@ -52,11 +52,6 @@ std::string identity(std::size_t slot) {
   return item.text_or_empty();
 }
 
-std::string application_code() {
-  const xb::Cell cell = xb::rt().variables.find("Q_APPLCODE");
-  return cell && cell->is_text() ? cell->text() : std::string();
-}
-
 std::string company_text(std::string_view field) {
   return std::string(xb::trim_right(X_SOCDATA({std::string(field)}).text_or_empty()));
 }

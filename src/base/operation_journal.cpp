@@ -60,11 +60,6 @@ xb::Value variable(std::string_view name) {
   return cell ? *cell : xb::Value();
 }
 
-std::string text_variable(std::string_view name) {
-  const xb::Value value = variable(name);
-  return value.text_or_empty();
-}
-
 std::string program_version() {
   const xb::Value identity = variable("Q_APPLIDNT");
   if (!identity.is_array() || identity.items().size() < kVersionSlot) return {};
@@ -160,9 +155,9 @@ void fill_record_key(xb::DbfArea& journal_entry, int area, const std::string& op
 
 /// SC03: the number of the document, list or general command.
 std::string operation_number(const std::string& operation) {
-  if (one_of(operation, "VEAD")) return text_variable("NRFER");
-  if (operation == "P") return text_variable("NRLIST");
-  if (operation == "O") return text_variable("X_NROPER");
+  if (one_of(operation, "VEAD")) return xb::rt().variables.text_of("NRFER");
+  if (operation == "P") return xb::rt().variables.text_of("NRLIST");
+  if (operation == "O") return xb::rt().variables.text_of("X_NROPER");
   return {};
 }
 
@@ -182,7 +177,7 @@ bool start_entry(int area, const std::string& operation, const xb::Value& key, c
   Q_DATETIME(xb::Out<xb::Date>(&date), xb::Out<std::string>(&time));
   const xb::Value working_date = variable("DATAAPPL");
   put_field(*table, "SA00", xb::Value(number));
-  put_field(*table, "SA01", xb::Value(text_variable("Q_APPLCODE")));
+  put_field(*table, "SA01", xb::Value(xb::rt().variables.text_of("Q_APPLCODE")));
   put_field(*table, "SA021", xb::Value(program_version()));
   put_field(*table, "SA022", working_date.is_date() ? working_date : xb::Value(xb::Date()));
   put_field(*table, "SA03", date);

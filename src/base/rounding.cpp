@@ -5,6 +5,7 @@
 
 #include "runtime/runtime.hpp"
 #include "runtime/values/number_text.hpp"
+#include "runtime/values/text.hpp"
 
 namespace qkit {
 
@@ -19,8 +20,6 @@ std::string exchange_point_and_comma(std::string text) {
   for (char& c : text) c = c == '.' ? ',' : c == ',' ? '.' : c;
   return text;
 }
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 /// A result with the layout of a computed number of that many decimals.
 xb::Value computed(double n, int decimals) { return xb::Value(xb::computed_number(n, decimals)); }
@@ -87,10 +86,10 @@ xb::Value Q_INCNRDOC(xb::Value number) {
   if (!number.is_text()) return number;
   const std::string& text = number.text();
   std::size_t counter_end = text.size();
-  while (counter_end > 0 && !is_digit(text[counter_end - 1])) --counter_end;
+  while (counter_end > 0 && !xb::is_ascii_digit(text[counter_end - 1])) --counter_end;
   if (counter_end == 0) return number;
   std::size_t counter_start = counter_end;
-  while (counter_start > 0 && is_digit(text[counter_start - 1])) --counter_start;
+  while (counter_start > 0 && xb::is_ascii_digit(text[counter_start - 1])) --counter_start;
   std::string counter = text.substr(counter_start, counter_end - counter_start);
   // Counting up within the width: 99 becomes 00.
   for (std::size_t i = counter.size(); i-- > 0;) {

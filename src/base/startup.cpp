@@ -61,11 +61,6 @@ constexpr std::string_view kWatchStart = "<";
 
 xb::Variables& variables() { return xb::rt().variables; }
 
-std::string text_variable(std::string_view name) {
-  const xb::Cell cell = variables().find(name);
-  return cell && cell->is_text() ? cell->text() : std::string();
-}
-
 /// Slot n of Q_APPLIDNT, "" when it is not an array of texts that long.
 std::string identity(int slot) {
   const xb::Cell cell = variables().find("Q_APPLIDNT");
@@ -195,7 +190,7 @@ void check_required_entries() {
   if (!has_entry("lst")) Q_END(Level::Fatal, startup_message::NoLists);
   if (temporary_folder_exists()) return;
   // The utility works without a temporary folder: it only says so.
-  if (text_variable("Q_APPLCODE") != kUtilityCode) Q_END(Level::Fatal, startup_message::NoTemporary);
+  if (xb::rt().variables.text_of("Q_APPLCODE") != kUtilityCode) Q_END(Level::Fatal, startup_message::NoTemporary);
   call_if_registered("Q_MESERR", {xb::Value(startup_message::NoTemporary), xb::Value(0)});
 }
 
@@ -215,7 +210,7 @@ std::string find_application() {
   if (!Q_USEALIAS(xb::Value("apl"), xb::Value(), {std::string(kReadShared)}, std::nullopt))
     Q_END(Level::Fatal, startup_message::ApplicationsAccess);
   xb::DbfArea* table = selected_table();
-  const std::string code = text_variable("Q_APPLCODE");
+  const std::string code = xb::rt().variables.text_of("Q_APPLCODE");
   table->go_top();
   while (!table->eof() && (table->deleted() || xb::trim_right(field_value(*table, "CODE").text()) != code))
     table->skip(1);

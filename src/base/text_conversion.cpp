@@ -9,6 +9,7 @@
 #include "runtime/values/code_page.hpp"
 #include "runtime/values/code_pages.hpp"
 #include "runtime/values/pairs.hpp"
+#include "runtime/values/text.hpp"
 
 namespace qkit {
 
@@ -94,7 +95,6 @@ std::string upper(std::string_view s) { return xb::host_code_page().to_upper(s);
 std::string lower(std::string_view s) { return xb::host_code_page().to_lower(s); }
 
 bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 bool is_pair_list(const xb::Value& v) {
   return v.is_array() && !v.items().empty() && std::all_of(v.items().begin(), v.items().end(), xb::is_text_pair);
@@ -131,7 +131,7 @@ std::string entity_of(std::string_view page, std::uint8_t byte) {
 std::string identifier_at(std::string_view text, std::size_t at) {
   if (at >= text.size() || !(is_letter(text[at]) || text[at] == '_')) return {};
   std::size_t end = at + 1;
-  while (end < text.size() && (is_letter(text[end]) || is_digit(text[end]) || text[end] == '_')) ++end;
+  while (end < text.size() && (is_letter(text[end]) || xb::is_ascii_digit(text[end]) || text[end] == '_')) ++end;
   return std::string(text.substr(at, end - at));
 }
 
@@ -222,7 +222,7 @@ xb::Value Q_CVLOC(xb::Value text) {
       in_note = c != ')';
     } else if (c == '(') {
       in_note = true;
-    } else if (is_digit(c) || (c >= 'A' && c <= 'Z')) {
+    } else if (xb::is_ascii_digit(c) || (c >= 'A' && c <= 'Z')) {
       key += c;
       positions.emplace_back(static_cast<int>(i + 1));
     }

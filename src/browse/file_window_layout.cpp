@@ -50,10 +50,8 @@ constexpr std::size_t kLeftJointAt = 3;
 
 xb::Screen& scr() { return xb::screen(); }
 
-bool titled(const Window& w) { return !w.title().raw().is_nil(); }
-
 /// The row of the line under the headings.
-int heading_line(const Window& w) { return w.rect().top + (titled(w) ? kTitleRows : 0) + kHeadingRows; }
+int heading_line(const Window& w) { return w.rect().top + (w.titled() ? kTitleRows : 0) + kHeadingRows; }
 
 bool has_function_key(const Window& w, int code) { return Q_ISFUNCKEY(w, code, xb::Out<Value>(nullptr)); }
 
@@ -110,7 +108,7 @@ void layout_file_window(Window w) {
   FileWindowState state = fw.state();
   int rows = w.rect().bottom - w.rect().top - kFrameAndHeadingRows;
   if (state.filter_row()) rows -= kFilterRows;
-  if (titled(w)) rows -= kTitleRows;
+  if (w.titled()) rows -= kTitleRows;
   state.rows() = rows;
   keep_bottom_hint(w, hint_for(w, state.filter_row()));
 
@@ -166,7 +164,7 @@ void frame_file_window(const Window& w, std::string_view box, std::string_view j
     scr().write(row, area.left, joint(kLeftJointAt), colour);
     scr().write(row, area.right, joint(kRightJointAt), colour);
   };
-  if (titled(w)) side_joints(area.top + kTitleRows);
+  if (w.titled()) side_joints(area.top + kTitleRows);
   side_joints(heading_line(w));
   const bool filter_row = fw.state().filter_row();
   if (filter_row) side_joints(area.bottom - kFilterRows);
@@ -177,7 +175,7 @@ void frame_file_window(const Window& w, std::string_view box, std::string_view j
     if (column.hidden()) continue;
     const int col = area.left + column.offset();
     if (!first && col < area.right) {
-      if (!titled(w)) scr().write(area.top, col, joint(kTopJointAt), colour);
+      if (!w.titled()) scr().write(area.top, col, joint(kTopJointAt), colour);
       if (filter_row) scr().write(area.bottom, col, joint(kBottomJointAt), colour);
     }
     first = false;
@@ -237,7 +235,7 @@ void paint_file_window(Window w) {
       const auto mark = [&](int row, char c) {
         write_in(role_number(ColourRole::Border), row, separator, std::string(1, c));
       };
-      if (titled(w)) mark(area.top + kTitleRows, kTopJoint);
+      if (w.titled()) mark(area.top + kTitleRows, kTopJoint);
       mark(heading_row, kSeparator);
       mark(heading_row + 1, kBottomJoint);
       if (filter_row) {

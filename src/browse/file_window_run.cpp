@@ -38,7 +38,7 @@ bool on_zone(const Window& w, std::string_view id) {
   return found && found->first.id().raw().is_text() && found->first.id().raw().text() == id;
 }
 
-bool clicked(const Window& w, int code, std::string_view id) { return is_click(code) && on_zone(w, id); }
+bool clicked(const Window& w, int code, std::string_view id) { return key::is_click(code) && on_zone(w, id); }
 
 /// What the run loop does with a key: go on, or end with a result.
 struct Outcome {
@@ -183,7 +183,7 @@ class FileRun {
     if (exit_key(code)) return end_on_exit_key(code);
     if (in_pair()) {
       if (code == key::Left || code == key::Right) return end_with(Value());
-      if ((code == key::MouseMove || is_click(code)) && on_zone(bar_.value(), "M")) {
+      if ((code == key::MouseMove || key::is_click(code)) && on_zone(bar_.value(), "M")) {
         w.mouse_mark() = std::string(kGivenUp);
         return end_with(Value());
       }
@@ -221,10 +221,7 @@ class FileRun {
   Hover hover_;
 };
 
-std::string help_topic() {
-  const xb::Cell cell = xb::rt().variables.find(kHelpTopicVariable);
-  return cell && cell->is_text() ? cell->text() : std::string();
-}
+std::string help_topic() { return xb::rt().variables.text_of(kHelpTopicVariable); }
 
 /// Hands the last key of one window of the pair to the other: a mouse event as its last
 /// key, marked, any other key through the keyboard buffer. The key goes ahead of the keys
@@ -302,7 +299,7 @@ Value Q_FILEMENU(Window file, Window bar, std::optional<Window> extra) {
     if (!Q_MPRESENT(Value())) file.bottom_line().raw() = bar.bottom_line().raw();
     result = run_window(file);
     const int file_key = file.last_key().get().value_or(key::TimedOut);
-    const bool on_escape = is_click(file_key) && on_zone(file, "x");
+    const bool on_escape = key::is_click(file_key) && on_zone(file, "x");
     if ((is_exit_key(file, file_key) && file_key != key::Enter) || on_escape) break;
     hand_key(file, bar);
   }

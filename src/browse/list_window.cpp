@@ -34,8 +34,6 @@ constexpr std::size_t kLeftJointAt = 3;
 
 xb::Screen& scr() { return xb::screen(); }
 
-bool titled(const Window& w) { return !w.title().raw().is_nil(); }
-
 xb::ArrayPtr array_in(Slot<Value> slot, std::size_t size) {
   if (!slot.raw().is_array()) slot.raw() = Value::array();
   const xb::ArrayPtr array = slot.raw().array_ptr();
@@ -71,7 +69,7 @@ std::string hint_for(const Window& w) {
 }
 
 /// The row of the headings' line on the screen.
-int heading_line(const Window& w) { return w.rect().top + (titled(w) ? kTitleRows : 0) + kHeadingRows; }
+int heading_line(const Window& w) { return w.rect().top + (w.titled() ? kTitleRows : 0) + kHeadingRows; }
 
 void frame_list_window(const Window& w, std::string_view box, std::string_view joints) {
   const ListWindow lw(w);
@@ -83,10 +81,10 @@ void frame_list_window(const Window& w, std::string_view box, std::string_view j
       scr().write(row, area.left, std::string(1, joints[kLeftJointAt]), colour);
       scr().write(row, area.right, std::string(1, joints[kRightJointAt]), colour);
     };
-    if (titled(w)) side_joints(area.top + kTitleRows);
+    if (w.titled()) side_joints(area.top + kTitleRows);
     if (lw.has_headings()) side_joints(heading_line(w));
   }
-  if (lw.has_headings() && !titled(w)) {
+  if (lw.has_headings() && !w.titled()) {
     const List<ListColumn> columns = lw.columns();
     for (std::size_t i = 2; i <= columns.size(); ++i)
       scr().write(area.top, area.left + columns[i].offset(), std::string(1, kTopJoint), colour);
@@ -117,7 +115,7 @@ void paint_headings(const ListWindow& lw) {
       const auto mark = [&](int row, char c) {
         write_in(role_number(ColourRole::Border), row, separator, std::string(1, c));
       };
-      if (titled(w)) mark(area.top + kTitleRows, kTopJoint);
+      if (w.titled()) mark(area.top + kTitleRows, kTopJoint);
       mark(heading_row, kSeparator);
       mark(heading_row + 1, kBottomJoint);
     }
@@ -403,7 +401,7 @@ void move_to_mouse_row(const ListWindow& lw) {
 }
 
 bool clicked_on(const Window& w, int code, std::string_view id) {
-  if (!is_click(code)) return false;
+  if (!key::is_click(code)) return false;
   const auto found = zone_under_mouse(w, id);
   return found && found->first.id().raw().is_text() && found->first.id().raw().text() == id;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "base/applications.hpp"
 #include "base/descriptors.hpp"
 #include "base/files.hpp"
 #include "base/open_alias.hpp"
@@ -87,11 +88,6 @@ bool catalogue_on_disk() {
   const DescriptorTable descriptors;
   return number && descriptors.contains(*number) &&
          Q_FILEEX({descriptors[*number].file_name().get() + std::string(kTableExtension)});
-}
-
-std::string application_code() {
-  const xb::Cell code = xb::rt().variables.find("Q_APPLCODE");
-  return code && code->is_text() ? code->text() : std::string();
 }
 
 std::string padded_code(std::string_view code) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 
+#include "base/applications.hpp"
 #include "base/command_words.hpp"
 #include "base/descriptors.hpp"
 #include "base/files.hpp"
@@ -66,11 +67,6 @@ void replace_code_runs(std::string& text, const std::string& code, bool quote) {
     text.replace(first, run, quote ? posix_shell_word(tail) : tail);
     search_end = first;
   }
-}
-
-std::string application_code() {
-  const xb::Cell code = xb::rt().variables.find("Q_APPLCODE");
-  return code && code->is_text() ? code->text() : std::string();
 }
 
 /// The template of the prn descriptor, when the database names one.

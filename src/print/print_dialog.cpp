@@ -190,11 +190,6 @@ bool contains_ignoring_case(std::string_view text, std::string_view part) {
   return !part.empty() && xb::ascii_upper(text).find(xb::ascii_upper(part)) != std::string::npos;
 }
 
-std::string variable_text(std::string_view name) {
-  const xb::Cell cell = xb::rt().variables.find(name);
-  return cell && cell->is_text() ? cell->text() : std::string();
-}
-
 // --- The tables.
 
 xb::DbfArea* table_of(std::string_view alias) {
@@ -466,7 +461,8 @@ struct DialogField {
 xb::InputFieldPtr make_field(const DialogField& wanted) {
   auto field = std::make_shared<xb::InputField>(wanted.row, wanted.col, wanted.block, std::string(wanted.name),
                                                 std::string(wanted.picture), "");
-  field->cargo() = new_get_cargo(variable_text(wanted.with_list ? kHintWithList : kHint), wanted.f1, wanted.status);
+  field->cargo() =
+      new_get_cargo(xb::rt().variables.text_of(wanted.with_list ? kHintWithList : kHint), wanted.f1, wanted.status);
   if (wanted.valid.is_block()) field->set_post_block(wanted.valid);
   return field;
 }
@@ -856,7 +852,7 @@ Value X_PRINTWINDOW() {
   if (!printer_found) {
     start = d.fields.printer_type;
     cargo_of(*start).status() = GetStatus::ToFill;
-    cargo_of(*start).error_text().raw() = Value(variable_text(kHintWithList));
+    cargo_of(*start).error_text().raw() = Value(xb::rt().variables.text_of(kHintWithList));
   } else if (!paper_found) {
     start = d.fields.paper;
     cargo_of(*start).status() = GetStatus::ToFill;

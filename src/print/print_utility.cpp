@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/applications.hpp"
 #include "base/command_entry.hpp"
 #include "base/descriptors.hpp"
 #include "base/open_alias.hpp"
@@ -78,11 +79,6 @@ constexpr std::string_view kFirstPastLast = "Prima pagina > Ultima pagina";
 struct PrintUtilityState {
   bool running = false;
 };
-
-std::string application_code() {
-  const xb::Cell code = xb::rt().variables.find("Q_APPLCODE");
-  return code && code->is_text() ? code->text() : std::string();
-}
 
 /// The application column passes the lists of the application in the filter and those of
 /// no application.

@@ -1,5 +1,6 @@
 #include "script/gcmd_table.hpp"
 
+#include "base/applications.hpp"
 #include "base/quit.hpp"
 #include "runtime/library/text.hpp"
 #include "runtime/runtime.hpp"
@@ -13,7 +14,6 @@ namespace {
 
 constexpr std::string_view kAlias = "gcmd";
 constexpr std::string_view kReadShared = "RS";
-constexpr std::string_view kApplicationCode = "Q_APPLCODE";
 constexpr std::string_view kDisplayNames = "Q_USERNAMES";
 constexpr std::string_view kDamagedIndexes = "Indecsii fisierului ";
 constexpr std::string_view kDamagedIndexesEnd = " distrusi !";
@@ -45,11 +45,7 @@ std::string field_text(xb::DbfArea& table, std::string_view name) {
 bool usable(xb::DbfArea& table) {
   const xb::Value enabled = field_value(table, field::Enabled);
   if (!enabled.is_logical() || !enabled.logical()) return false;
-  const std::string applications = field_text(table, field::Applications);
-  if (xb::trim(applications).empty()) return true;
-  const xb::Cell running = xb::rt().variables.find(kApplicationCode);
-  if (!running || !running->is_text() || running->text().empty()) return false;
-  return applications.find(running->text()) != std::string::npos;
+  return offered_to_running_application(field_text(table, field::Applications));
 }
 
 CommandRecord record_of(xb::DbfArea& table) {

@@ -68,8 +68,6 @@ std::optional<char> typed_letter(int code, int last) {
   return static_cast<char>(std::toupper(static_cast<unsigned char>(code)));
 }
 
-bool is_click(int code) { return code == key::LeftDown || code == key::LeftDoubleClick; }
-
 void write_in(ColourRole role, int row, int col, std::string_view text) {
   select_role(role_number(role));
   scr().write(row, col, text, scr().current_colour());
@@ -98,7 +96,7 @@ class ButtonQuestion {
       }
       const int code = Q_INKEY(0, std::nullopt);
       const int under = button_under_mouse();
-      if (is_click(code) && scr().mouse_row() >= Q_ROW24MZONES() && under >= 0) {
+      if (key::is_click(code) && scr().mouse_row() >= Q_ROW24MZONES() && under >= 0) {
         chosen_ = under;
         just_chosen = true;
       } else if (code == key::MouseMove) {
@@ -177,7 +175,7 @@ class TypedQuestion {
       const bool just_clicked = std::exchange(after_click, false);
       if (code == key::RightDown && on_cell() && valid_) {
         if (const std::optional<char> picked = pick_letter()) type(*picked);
-      } else if (is_click(code) && on_cell() && valid_) {
+      } else if (key::is_click(code) && on_cell() && valid_) {
         after_click = true;
       } else if (code == key::Esc) {
         return {false, answer_};

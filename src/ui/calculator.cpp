@@ -18,6 +18,7 @@
 #include "runtime/screen/screen.hpp"
 #include "runtime/values/number_text.hpp"
 #include "runtime/values/picture.hpp"
+#include "runtime/values/text.hpp"
 #include "ui/bottom_line.hpp"
 #include "ui/dialogs.hpp"
 #include "ui/get_window.hpp"
@@ -361,7 +362,7 @@ int next_key(Window& w) {
 
 /// The character a key stands for: a click on the keypad counts as its key.
 char character_of(const Window& w, int code) {
-  if (is_click(code)) {
+  if (key::is_click(code)) {
     if (const auto zone = zone_under_mouse(w, zone_id::Item)) {
       const Value& value = zone->first.value().raw();
       if (value.is_text() && !value.text().empty()) return value.text()[0];
@@ -372,7 +373,6 @@ char character_of(const Window& w, int code) {
   return c == ',' ? '.' : c;
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_operation(char c) { return c == '+' || c == '-' || c == '*' || c == '/' || c == '%'; }
 
 /// Whether the entry takes one more character.
@@ -460,7 +460,7 @@ std::optional<Value> other_key(Window& w, int code, Hover& hover) {
     help_with_moves();
     return std::nullopt;
   }
-  if (is_click(code) && enter_is_exit_key(w) && zone_under_mouse(w, kEnterZone)) return Value(true);
+  if (key::is_click(code) && enter_is_exit_key(w) && zone_under_mouse(w, kEnterZone)) return Value(true);
   if (is_exit_key(w, code) && (!Q_MEVENT(Value(code)) || Q_MMWIN(Value(), w) > 0)) return exit_key_result(w, code);
   if (code == key::LeftDown && mouse_inside(w.rect())) {
     Q_MOVEWINDOW(w, std::nullopt);
@@ -482,7 +482,7 @@ Value RUNCALCULATOR(Window w) {
     const char c = character_of(w, code);
     const CalculatorState s = state_of(w);
     std::optional<Value> result;
-    if (is_digit(c) || c == '.') {
+    if (xb::is_ascii_digit(c) || c == '.') {
       type_character(w, c);
     } else if (code == key::Backspace) {
       std::string entry = s.entry().get();
@@ -499,7 +499,7 @@ Value RUNCALCULATOR(Window w) {
       operate(w, c);
     } else if (c == 'r' || c == 'R') {
       read_from_screen(w);
-    } else if (c == kEnterChar && is_click(code)) {
+    } else if (c == kEnterChar && key::is_click(code)) {
       // The keypad's Enter: as the key Enter.
       result = enter_is_exit_key(w) ? std::optional<Value>(Value(true)) : std::nullopt;
       if (!result) Q_BEEPKEY(Value());
@@ -629,11 +629,11 @@ Window calculator_window() {
 }
 
 bool clicked_on(const Window& w, int code, std::string_view zone) {
-  return is_click(code) && zone_under_mouse(w, zone);
+  return key::is_click(code) && zone_under_mouse(w, zone);
 }
 
 bool keypad_enter(const Window& w, int code) {
-  if (!is_click(code)) return false;
+  if (!key::is_click(code)) return false;
   const auto zone = zone_under_mouse(w, zone_id::Item);
   if (!zone) return false;
   const Value& value = zone->first.value().raw();

@@ -72,10 +72,7 @@ bool paste_offered() { return scr().console().has_clipboard(); }
 
 ReadState& read_state() { return xb::rt().state<ReadState>(); }
 
-std::string standard_hint(std::string_view variable) {
-  const xb::Cell cell = xb::rt().variables.find(variable);
-  return cell && cell->is_text() ? cell->text() : std::string();
-}
+std::string standard_hint(std::string_view variable) { return xb::rt().variables.text_of(variable); }
 
 xb::InputFieldPtr new_form_field(int row, int col, const xb::Cell& variable, std::string name, std::string picture,
                                  std::string hint, Value f1_block) {

@@ -37,8 +37,6 @@ constexpr std::size_t kPolling = 2;
 
 xb::Screen& scr() { return xb::screen(); }
 
-bool titled(const Window& w) { return !w.title().raw().is_nil(); }
-
 /// The kind data of a bar.
 struct BarPlace {
   std::vector<int> columns;
@@ -67,7 +65,7 @@ std::vector<std::string> labels_of(const Window& w) {
 void layout_bar(Window w) {
   const std::vector<std::string> labels = labels_of(w);
   const int top = w.top().get().value_or(kDefaultTop);
-  const int extra = titled(w) ? kTitleRows : 0;
+  const int extra = w.titled() ? kTitleRows : 0;
   w.top() = top;
   w.bottom() = top + kBottomRow + extra;
   const std::optional<int> left = w.left().get();
@@ -111,7 +109,8 @@ void paint_bar(Window w) {
     const int col = place.columns[i - 1];
     if (i > 1) {
       write_in(role_number(ColourRole::Border), place.row, col - 1, std::string(1, kItemLine));
-      if (titled(w)) write_in(role_number(ColourRole::Border), place.row - 1, col - 1, std::string(1, kTitleLineJoint));
+      if (w.titled())
+        write_in(role_number(ColourRole::Border), place.row - 1, col - 1, std::string(1, kTitleLineJoint));
     }
     const std::string label = items[i].label().get();
     const bool reaches_frame = i == items.size() && w.framed();
@@ -134,7 +133,7 @@ void frame_bar(const Window& w, std::string_view box, std::string_view joints) {
   scr().box(area, box, colour);
   if (joints.size() < kJointCount) return;
   const auto joint = [&joints](std::size_t at) { return std::string(1, joints[at]); };
-  if (titled(w)) {
+  if (w.titled()) {
     const int title_line = area.top + kTitleRows;
     scr().write(title_line, area.left, joint(kLeftJoint), colour);
     scr().write(title_line, area.right, joint(kRightJoint), colour);
@@ -142,7 +141,7 @@ void frame_bar(const Window& w, std::string_view box, std::string_view joints) {
   const BarPlace place = bar_place(w);
   for (std::size_t i = 1; i < place.columns.size(); ++i) {
     const int line = place.columns[i] - 1;
-    if (!titled(w)) scr().write(area.top, line, joint(kTopJoint), colour);
+    if (!w.titled()) scr().write(area.top, line, joint(kTopJoint), colour);
     scr().write(area.bottom, line, joint(kBottomJoint), colour);
   }
 }

@@ -390,7 +390,7 @@ class BarRun {
       move_to(*under);
       return Next::ReadKey;
     }
-    if (is_click(code) && under && has_pulldown(*under) && !click_toggled_) {
+    if (key::is_click(code) && under && has_pulldown(*under) && !click_toggled_) {
       // The item's entry block, if any, runs before its pulldown opens.
       if (*under != item_) {
         move_to(*under);
@@ -419,12 +419,13 @@ class BarRun {
     const bool mouse = xb::key::is_mouse(code);
     if (polling_ && !pending_) {
       const bool enter_on_menu = code == key::Enter && has_pulldown(item_);
-      const bool click_on_menu = is_click(code) && under && has_pulldown(*under);
+      const bool click_on_menu = key::is_click(code) && under && has_pulldown(*under);
       if (enter_on_menu || click_on_menu) return open_polled(code);
     }
     const bool on_item = under.has_value() || mouse_chose_;
     const bool enter_acts = code == key::Enter && !is_exit_key(bar_, key::Enter);
-    const bool click_acts = is_click(code) && on_item && (!is_exit_key(bar_, code) || Q_INMULTIWINDOWL(bar_.value()));
+    const bool click_acts =
+        key::is_click(code) && on_item && (!is_exit_key(bar_, code) || Q_INMULTIWINDOWL(bar_.value()));
     if (enter_acts || click_acts) return run_action(code, under);
     if (!is_exit_key(bar_, code)) return std::nullopt;
     if (!mouse || mouse_chose_) {

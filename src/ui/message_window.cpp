@@ -32,8 +32,6 @@ constexpr int kTitleRows = 2;
 
 xb::Screen& scr() { return xb::screen(); }
 
-bool titled(const Window& w) { return !w.title().raw().is_nil(); }
-
 std::string title_text(const Window& w) {
   const Value& title = w.title().raw();
   return title.text_or_empty();
@@ -41,7 +39,7 @@ std::string title_text(const Window& w) {
 
 void layout_message(Window w) {
   const std::vector<std::string> lines = texts_of(w.items().raw());
-  const int height = static_cast<int>(lines.size()) + kFrameRows + (titled(w) ? kTitleRows : 0);
+  const int height = static_cast<int>(lines.size()) + kFrameRows + (w.titled() ? kTitleRows : 0);
   const int width =
       std::min(std::max(longest(lines), static_cast<int>(title_text(w).size())) + kSideColumns, scr().max_col() + 1);
   if (!w.top().get()) w.top() = (scr().max_row() - height) / 2;

@@ -68,7 +68,7 @@ void layout_options(Window w) {
   const int count = static_cast<int>(captions.size());
   state_of(w)[0] = Value(std::clamp(chosen_of(w), 1, std::max(count, 1)));
 
-  const bool titled = !w.title().raw().is_nil();
+  const bool titled = w.titled();
   const Value& title = w.title().raw();
   const int title_length = title.is_text() ? static_cast<int>(title.text().size()) : 0;
   const int height = static_cast<int>(lines.size()) + kFrameAndButtonRows + (titled ? kTitleRows : 0);
@@ -188,7 +188,7 @@ Value run_options(Window w) {
       chosen = chosen < count ? chosen + 1 : 1;
     } else if (code == key::End || code == key::Home) {
       chosen = code == key::End ? count : 1;
-    } else if (is_click(code) && button) {
+    } else if (key::is_click(code) && button) {
       chosen = *button;
       w.mouse_mark() = "E";
       result = Value(true);

@@ -31,8 +31,6 @@ constexpr int kTitleRows = 2;
 
 xb::Screen& scr() { return xb::screen(); }
 
-bool titled(const Window& w) { return !w.title().raw().is_nil(); }
-
 int title_length(const Window& w) {
   const Value& title = w.title().raw();
   return title.is_text() ? static_cast<int>(title.text().size()) : 0;
@@ -149,8 +147,8 @@ class PulldownRun {
       current_ = code == key::Home ? 1 : static_cast<int>(items_.size());
       return std::nullopt;
     }
-    if ((code == key::Enter || (is_click(code) && under)) && !is_exit_key(w_, code)) {
-      run_action(is_click(code) ? under.value() : current_);
+    if ((code == key::Enter || (key::is_click(code) && under)) && !is_exit_key(w_, code)) {
+      run_action(key::is_click(code) ? under.value() : current_);
       return std::nullopt;
     }
     switch (clicked_zone(w_, code)) {
@@ -253,7 +251,7 @@ void draw_item(const Window& w, int number, ColourRole role) {
 
 void lay_out_list(Window w, const ListRows& rows) {
   const List<CommandItem> items = items_of(w);
-  const int height = static_cast<int>(items.size()) + kFrameRows + (titled(w) ? kTitleRows : 0);
+  const int height = static_cast<int>(items.size()) + kFrameRows + (w.titled() ? kTitleRows : 0);
   std::vector<std::string> labels;
   for (std::size_t i = 1; i <= items.size(); ++i) labels.push_back(items[i].label().get());
   const int width = std::max(title_length(w), longest(labels)) + kSideColumns;
@@ -272,7 +270,7 @@ void lay_out_list(Window w, const ListRows& rows) {
   } else {
     w.right() = *left + width - 1;
   }
-  const int first_row = top + 1 + (titled(w) ? kTitleRows : 0);
+  const int first_row = top + 1 + (w.titled() ? kTitleRows : 0);
   const Value bar = place_of(w).bar;
   w.kind_data().raw() = Value::array({Value(w.left().get().value() + 1), Value(first_row), bar});
 

@@ -45,11 +45,9 @@ bool confirm_on() {
   return v.is_logical() && v.logical();
 }
 
-bool is_click(int code) { return code == key::LeftDown || code == key::LeftDoubleClick; }
-
 /// Whether a click landed on an active zone of w with that id.
 bool clicked_zone(const Window& w, int code, std::string_view id) {
-  if (!is_click(code)) return false;
+  if (!key::is_click(code)) return false;
   const auto found = zone_under_mouse(w, id);
   return found && found->first.id().raw().is_text() && found->first.id().raw().text() == id;
 }
@@ -252,7 +250,7 @@ int Read::read_key() {
   if (w_.mouse_mark().get() == "A") {
     code = w_.last_key().get().value_or(0);
     const std::optional<Key> exit = key_in(Q_ISEXITKEY, w_, code);
-    if (exit && !is_click(code)) code = X_INKEY(std::nullopt, std::nullopt);
+    if (exit && !key::is_click(code)) code = X_INKEY(std::nullopt, std::nullopt);
     w_.mouse_mark() = "";
   } else {
     code = X_INKEY(0.0, std::nullopt);
@@ -284,7 +282,7 @@ std::optional<int> Read::handle(int code, int n, xb::InputField& field) {
   if (clicked_zone(w_, code, kZoneF1)) return GETF1HELP(), std::nullopt;
   if (paste_offered() && (code == key::CtrlV || clicked_zone(w_, code, kZonePaste)))
     return paste_into(field), std::nullopt;
-  if (is_click(code) || code == key::RightDown) {
+  if (key::is_click(code) || code == key::RightDown) {
     // A click on a field: the caret to the clicked column there.
     for (int m = 1; m <= size(); ++m) {
       const xb::InputFieldPtr other = field_number(w_, m);

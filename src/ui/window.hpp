@@ -108,6 +108,8 @@ class Window : public Record<35> {
   Slot<std::optional<int>> bottom() const { return Slot<std::optional<int>>(at(4)); }
   Slot<std::optional<int>> right() const { return Slot<std::optional<int>>(at(5)); }
   Slot<std::optional<std::string>> title() const { return Slot<std::optional<std::string>>(at(6)); }
+  /// Whether the window was given a title.
+  bool titled() const { return !title().raw().is_nil(); }
   /// A palette name, "*" or NIL (the next unnamed palette), or a palette number.
   Slot<Value> palette_wanted() const { return Slot<Value>(at(7)); }
   Slot<ColourRole> colour_role() const { return Slot<ColourRole>(at(8)); }

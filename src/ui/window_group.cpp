@@ -25,8 +25,6 @@ void add_exit_key(const Window& w, int code, std::string_view help) {
 
 void remove_exit_key(const Window& w, int code) { Q_SETEXITKEY(w, new_key(code, "", Value())); }
 
-bool is_click(int code) { return code == key::LeftDown || code == key::LeftDoubleClick; }
-
 /// The members of a running group and the moves between those that take part.
 class Group {
  public:
@@ -145,7 +143,7 @@ std::pair<int, Value> run_members(const Group& group, int start, xb::ArrayPtr wi
       position = group.next(position);
     } else if (code == key::ShiftTab) {
       position = group.previous(position);
-    } else if (is_click(code)) {
+    } else if (key::is_click(code)) {
       position = after_click(group, position, code, windows);
     } else {
       position = 0;

@@ -101,10 +101,8 @@ void drop_bottom_buttons(Window& w) {
                 [](Value& zone) { return zone.is_array() && MouseZone(zone.array_ptr()).top() == Q_ROW24MZONES(); });
 }
 
-bool is_click(int code) { return code == key::LeftDown || code == key::LeftDoubleClick; }
-
 Clicked clicked_zone(const Window& w, int code) {
-  if (!is_click(code)) return Clicked::Elsewhere;
+  if (!key::is_click(code)) return Clicked::Elsewhere;
   struct Target {
     std::string_view id;
     Clicked clicked;

@@ -67,8 +67,6 @@ void add_bottom_buttons(Window& w, std::initializer_list<BottomButton> buttons);
 /// Drops the bottom-line zones of w (those on the two last rows).
 void drop_bottom_buttons(Window& w);
 
-/// A left press or a double click.
-bool is_click(int code);
 /// What a click hit among the zones every kind answers alike.
 enum class Clicked { Elsewhere, CloseBox, EscButton, FxButton, HelpButton, PreviousButton, NextButton };
 Clicked clicked_zone(const Window& w, int code);

@@ -73,11 +73,9 @@ void draw_frame(const Window& w, std::string_view joints) {
 /// The joints of a created or inactive window.
 std::string_view inactive_joints() { return Q_BOXSD() ? kAlternativeJoints : kStandardJoints; }
 
-bool titled(const Window& w) { return !w.title().raw().is_nil(); }
-
 /// The title centred on its line, underlined when the window is framed.
 void draw_title(const Window& w) {
-  if (!titled(w)) return;
+  if (!w.titled()) return;
   const xb::Rect area = w.rect();
   const int inset = w.framed() ? 1 : 0;
   const int width = area.right - area.left + 1 - 2 * inset;
@@ -95,7 +93,7 @@ void draw_title(const Window& w) {
 std::pair<int, int> client_origin(const Window& w) {
   const xb::Rect area = w.rect();
   const int inset = w.framed() ? 1 : 0;
-  const int title_rows = titled(w) ? (w.framed() ? 2 : 1) : 0;
+  const int title_rows = w.titled() ? (w.framed() ? 2 : 1) : 0;
   return {area.top + inset + title_rows, area.left + inset};
 }
 
@@ -176,7 +174,7 @@ void FRAMEWINDOW(Window w, xb::TextOrEmpty box, xb::TextOrEmpty joints, xb::Text
   scr().box(area, *box, colour);
   constexpr std::size_t kRightJoint = 1;
   constexpr std::size_t kLeftJoint = 3;
-  if (titled(w) && !w.has_type(type_letter::FullScreen) && joints->size() > kLeftJoint) {
+  if (w.titled() && !w.has_type(type_letter::FullScreen) && joints->size() > kLeftJoint) {
     const int title_line = area.top + 2;
     scr().write(title_line, area.left, joints->substr(kLeftJoint, 1), colour);
     scr().write(title_line, area.right, joints->substr(kRightJoint, 1), colour);

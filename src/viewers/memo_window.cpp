@@ -170,11 +170,9 @@ void end_call(HandlerCall& call, int line, int column) {
   DISP_MEMOSTAT(call.w, line, column);
 }
 
-bool is_click(int k) { return k == key::LeftDown || k == key::LeftDoubleClick; }
-
 /// The id of the zone clicked, or "" for another key.
 std::string clicked_zone(const Window& w, int k) {
-  if (!is_click(k)) return {};
+  if (!key::is_click(k)) return {};
   const auto zone = zone_under_mouse(w);
   if (!zone) return {};
   const Value& id = zone->first.id().raw();

@@ -16,6 +16,7 @@
 #include "ui/palettes.hpp"
 #include "ui/screen_guards.hpp"
 #include "ui/screen_primitives.hpp"
+#include "ui/window_kinds.hpp"
 #include "ui/window_manager.hpp"
 
 namespace qkit {
@@ -79,8 +80,6 @@ TextViewOptions options_of(const Window& w) {
 std::string file_name_of(const Window& w) { return file_of_item(w.items()).value_or(""); }
 
 void refuse() { Q_BEEPKEY(Value()); }
-
-bool titled(const Window& w) { return !w.title().raw().is_nil(); }
 
 std::string padded(std::string text, std::size_t width) {
   text.resize(width, ' ');
@@ -680,11 +679,9 @@ bool Run::dispatch(int code) {
   }
 }
 
-bool is_click(int code) { return code == key::LeftDown || code == key::LeftDoubleClick; }
-
 /// Whether a click fell on a zone whose id is `id`.
 bool clicked(const Window& w, int code, std::string_view id) {
-  if (!is_click(code)) return false;
+  if (!key::is_click(code)) return false;
   const auto under = zone_under_mouse(w, id);
   return under && under->first.id().get().is_text() && under->first.id().get().text() == id;
 }
@@ -734,7 +731,7 @@ void CREATE1FVIEW(Window w) {
   const xb::Rect area = w.rect();
   const bool framed = w.framed();
   const int inner_height = framed ? area.bottom - area.top - 1 : area.bottom - area.top + 1;
-  s.text_rows() = inner_height - (titled(w) ? 2 : 0);
+  s.text_rows() = inner_height - (w.titled() ? 2 : 0);
   s.text_columns() = framed ? area.right - area.left - 1 : area.right - area.left + 1;
   s.chunk_size() = kLineChunkSize;
   s.maximum_width() = maximum_width_of(opts, s.wrap(), s.text_columns());
@@ -809,7 +806,7 @@ Value RUNFVIEW(Window w) {
     int code = key::None;
     if (w.mouse_mark().get() == "A" && zone_under_mouse(w).has_value()) {
       code = w.last_key().get().value_or(key::None);
-      if (code != key::LeftDown && exit_result(w, code)) code = Q_INKEY(0.0, std::nullopt);
+      if (code != key::LeftDown && is_exit_key(w, code)) code = Q_INKEY(0.0, std::nullopt);
       w.mouse_mark() = "";
     } else {
       code = Q_INKEY(dragging ? std::optional<double>(kDragPoll) : std::optional<double>(0.0), std::nullopt);
@@ -849,16 +846,17 @@ Value RUNFVIEW(Window w) {
       FVIEWHELP();
     } else if (code == key::RightDown || clicked(w, code, kOperationsZone)) {
       text_view_popup();
+    } else if ((code == key::LeftDown || (code == key::MouseMove && Q_MLEFTDOWN(Value()))) &&
+               zone_under_mouse(w, kTextZone)) {
+      // A press puts the cursor on the text, and a move with the button down takes it along.
+      done = run.click_in_text();
+      if (done) dragging = true;
     } else if (code == kCtrlL) {
       run.reload();
     } else if (code == key::MouseMove) {
       hover.follow(w, code);
-    } else if ((code == key::LeftDown || (code == key::MouseMove && Q_MLEFTDOWN(Value()))) &&
-               zone_under_mouse(w, kTextZone)) {
-      done = run.click_in_text();
-      if (done && code == key::LeftDown) dragging = true;
     } else if (code == key::None) {
-    } else if (is_click(code) && key_of_zone(w) != key::None) {
+    } else if (key::is_click(code) && key_of_zone(w) != key::None) {
       done = run.dispatch(key_of_zone(w));
     } else {
       done = run.dispatch(code);
@@ -890,7 +888,7 @@ void DISPLAY_TEXT(Window w, xb::OrEmpty<std::string> mode) {
 
 void DISP_FVIEWSTAT(Window w) {
   const View view(w);
-  if (view.wrap() || !titled(w)) return;
+  if (view.wrap() || !w.titled()) return;
   const double n = view.first_line() + view.row() - view.frozen() - 1;
   const int c = view.first_col() + view.col() - view.frozen_cols() - 1;
   const int page_length = options_of(w).page_length().get().value_or(kDefaultPageLength);

@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "base/applications.hpp"
 #include "base/descriptors.hpp"
 #include "base/files.hpp"
 #include "base/named_calls.hpp"
@@ -79,10 +80,7 @@ bool field_true(std::string_view field) {
 /// Whether the current record of gcmd is the view script of this application.
 bool is_view_script() {
   if (field_text("COD").substr(0, kScriptCode.size()) != kScriptCode || !field_true("DESCH")) return false;
-  const std::string applications = field_text("APLIC");
-  if (applications.find_first_not_of(' ') == std::string::npos) return true;
-  const xb::Cell code = xb::rt().variables.find("Q_APPLCODE");
-  return code && code->is_text() && !code->text().empty() && applications.find(code->text()) != std::string::npos;
+  return offered_to_running_application(field_text("APLIC"));
 }
 
 /// The CMD of the first view-script record from the top of the open gcmd table.

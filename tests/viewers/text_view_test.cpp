@@ -273,5 +273,40 @@ TEST_F(TextViewTest, DraggingPastTheBottomScrollsAStepEachPoll) {
   EXPECT_LE(first, 7);
 }
 
+TEST_F(TextViewTest, DraggingInsideTheTextTakesTheCursorAlong) {
+  folder.write("jurnal.txt", numbered_lines(100));
+  Q_MPRESENT(Value(true));
+  console.mouse(xb::MouseAction::Press, xb::MouseButton::Left, kFirstTextRow + 2, 10).after(0.5);
+  console.mouse(xb::MouseAction::Move, xb::MouseButton::Left, kFirstTextRow + 7, 20);
+  console.mouse(xb::MouseAction::Release, xb::MouseButton::Left, kFirstTextRow + 7, 20);
+  console.after(0.5).key(kLook).key(key::Esc);
+  view("jurnal.txt");
+  ASSERT_EQ(looks.size(), 1u);
+  EXPECT_EQ(first_word(looks[0].text[0]), "Linia 001");
+  EXPECT_EQ(looks[0].cursor.row, kFirstTextRow + 7);
+  EXPECT_EQ(looks[0].cursor.col, 20);
+}
+
+TEST_F(TextViewTest, AnExitKeyThatActivatedTheWindowIsReadAgainWithoutRunningItsAction) {
+  folder.write("jurnal.txt", numbered_lines(10));
+  Q_MPRESENT(Value(true));
+  int ran = 0;
+  Window w(Q_NEWTEXTWINDOW(xb::TextOrEmpty{"O"}, Value(1), Value(0), Value(23), Value(79), Value("Jurnal"),
+                           Value("FILE"), Value("file:" + folder.file("jurnal.txt")), Value::array()));
+  Q_SETEXITKEY(w, new_key(key::F3, "", xb::make_block([&ran](xb::Args) {
+                            ++ran;
+                            return Value(true);
+                          })));
+  Q_BEGWINDOW(w, std::nullopt);
+  // The window was brought up by a click on its text while F3 was its last key.
+  console.mouse(xb::MouseAction::Move, xb::MouseButton::None, kFirstTextRow + 1, 10).key(key::Esc);
+  ASSERT_EQ(Q_INKEY(0.0, std::nullopt), key::MouseMove);
+  w.mouse_mark() = "A";
+  w.last_key() = key::F3;
+  EXPECT_FALSE(RUNFVIEW(w).logical());
+  EXPECT_EQ(ran, 0);
+  Q_ENDWINDOW(w, std::nullopt);
+}
+
 }  // namespace
 }  // namespace qkit

@@ -11,7 +11,6 @@ namespace {
 
 bool is_name_start(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
 bool is_name_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 /// The dotted words: .T. .F. .Y. .N. .AND. .OR. .NOT.
@@ -85,7 +84,7 @@ class Lexer {
     token.position = pos_;
     if (pos_ >= text_.size()) return token;
     const char c = text_[pos_];
-    if (is_digit(c) || (c == '.' && is_digit(peek(1)))) return number(token);
+    if (is_ascii_digit(c) || (c == '.' && is_ascii_digit(peek(1)))) return number(token);
     if (is_name_start(c)) return name(token, TokenKind::Name);
     if (c == '"' || c == '\'') return quoted(token, c);
     if (c == '[') {
@@ -110,12 +109,12 @@ class Lexer {
 
   Token number(Token& token) {
     const std::size_t start = pos_;
-    while (is_digit(peek(0))) ++pos_;
+    while (is_ascii_digit(peek(0))) ++pos_;
     token.integer_digits = static_cast<int>(pos_ - start);
-    if (peek(0) == '.' && is_digit(peek(1))) {
+    if (peek(0) == '.' && is_ascii_digit(peek(1))) {
       ++pos_;
       const std::size_t fraction = pos_;
-      while (is_digit(peek(0))) ++pos_;
+      while (is_ascii_digit(peek(0))) ++pos_;
       token.decimals = static_cast<int>(pos_ - fraction);
     }
     if (is_name_char(peek(0))) throw SyntaxError{"malformed number", start};

@@ -18,6 +18,11 @@ Cell Variables::find(std::string_view name) {
   return it == by_name_.end() ? nullptr : it->second->visible();
 }
 
+std::string Variables::text_of(std::string_view name) {
+  const Cell cell = find(name);
+  return cell ? cell->text_or_empty() : std::string();
+}
+
 Cell Variables::declare_private(Symbol* symbol, Value value) {
   const std::size_t frame_start = frame_starts_.empty() ? 0 : frame_starts_.back();
   for (std::size_t i = frame_start; i < declared_.size(); ++i) {

@@ -32,6 +32,9 @@ class Variables {
 
   /// The visible variable of that name, or null.
   Cell find(std::string_view name);
+  /// The text of the visible variable of that name; empty when none is visible or it holds
+  /// something else.
+  std::string text_of(std::string_view name);
 
   /// Declares a private in the innermost frame. Declaring a name twice in one frame keeps
   /// one variable and gives it the new value.

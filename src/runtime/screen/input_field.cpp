@@ -25,7 +25,6 @@ constexpr int kFirstCharacter = 32;
 constexpr int kLastPlainCharacter = 127;
 constexpr int kLastCharacter = 255;
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_blank(char c) { return c == ' '; }
 
 /// The template of a number without one: its integer places, the point and its decimals.
@@ -87,7 +86,7 @@ Value InputField::untransform() const {
       for (char c : buffer_) {
         if (picture_.functions.british) c = c == kPoint ? kComma : c == kComma ? kPoint : c;
         if (c == kMinus) negative = true;
-        if (is_digit(c) || c == kPoint) digits += c;
+        if (is_ascii_digit(c) || c == kPoint) digits += c;
       }
       const Number read = parse_number(digits);
       const Number& layout = original_.is_number() ? original_.number_layout() : read;

@@ -162,6 +162,8 @@ inline constexpr int WheelForward = 1014;
 inline constexpr int WheelBackward = 1015;
 
 constexpr bool is_mouse(int code) { return code >= MouseMove && code <= WheelBackward; }
+/// A left press or a double click: what chooses what is under the mouse.
+constexpr bool is_click(int code) { return code == LeftDown || code == LeftDoubleClick; }
 
 }  // namespace xb::key
 

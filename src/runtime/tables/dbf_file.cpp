@@ -80,13 +80,14 @@ std::unique_ptr<DbfFile> DbfFile::open(const std::string& path, bool shared, boo
 }
 
 std::optional<ErrorInfo> DbfFile::parse_header() {
-  const std::uint64_t size = size_checked(*file_);
   std::string prefix(kPrefixSize, '\0');
-  if (size < kPrefixSize || read_checked(*file_, 0, prefix.data(), prefix.size()) < kPrefixSize)
-    return corruption(path(), "table header");
+  if (read_checked(*file_, 0, prefix.data(), prefix.size()) < kPrefixSize) return corruption(path(), "table header");
   header_length_ = bytes::le16(prefix, kHeaderLengthAt);
   record_length_ = bytes::le16(prefix, kRecordLengthAt);
   count_ = count_written_ = bytes::le32(prefix, kCountAt);
+  // The size is taken after the count: another station appending writes its record before
+  // the new count, so the file is then at least as long as the count says.
+  const std::uint64_t size = size_checked(*file_);
   if (header_length_ < kPrefixSize + kDescriptorSize + 1 || header_length_ > size)
     return corruption(path(), "header length");
   std::string header(header_length_, '\0');

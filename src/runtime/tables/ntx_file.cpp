@@ -7,6 +7,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "runtime/tables/locks.hpp"
 #include "runtime/tables/ntx_build.hpp"
 #include "runtime/tables/ntx_page.hpp"
 #include "runtime/tables/ntx_tree.hpp"
@@ -236,9 +237,31 @@ struct NtxFile::Impl final : ntx::PageStore {
   void check_update_allowed();
   void commit();
 
+  /// In shared use a reading operation holds the index lock shared, unless this station
+  /// holds it for an update: another station rewrites pages only under the lock, so the
+  /// pages read belong to one state of the tree.
+  class ReadLock {
+   public:
+    explicit ReadLock(Impl& impl) : impl_(impl), held_(impl.shared && !impl.is_locked) {
+      if (held_)
+        locks::acquire([this] { return impl_.file->lock(kIndexLockOffset, 1, os::LockKind::Shared); },
+                       impl_.file->path());
+    }
+    ~ReadLock() {
+      if (held_) impl_.file->unlock(kIndexLockOffset, 1);
+    }
+    ReadLock(const ReadLock&) = delete;
+    ReadLock& operator=(const ReadLock&) = delete;
+
+   private:
+    Impl& impl_;
+    bool held_;
+  };
+
   /// Runs a reading operation: up to date in shared use, the cache bounded after it.
   template <class Operation>
   auto reading(Operation operation) {
+    const ReadLock lock(*this);
     if (shared) reload_header();
     auto result = operation();
     trim();
@@ -388,10 +411,12 @@ std::unique_ptr<NtxFile> NtxFile::open(const std::string& path, os::Access acces
 std::unique_ptr<NtxFile> NtxFile::open(std::unique_ptr<os::File> file, os::Access access, os::Share share,
                                        KeyCollation collation) {
   const std::string path = file->path();
-  const std::uint64_t size = size_checked(*file);
   HeaderBytes raw;
-  if (size < kPageSize || read_checked(*file, 0, raw.data(), raw.size()) != raw.size())
+  if (read_checked(*file, 0, raw.data(), raw.size()) != raw.size())
     refuse(ErrorCode::Corruption, "shorter than its header", path);
+  // The size is taken after the header: another station writes its new pages before the
+  // header that points to them.
+  const std::uint64_t size = size_checked(*file);
   check_header(parse_header(raw), size, path);
   const bool writable = access != os::Access::Read;
   const bool shared = share != os::Share::Exclusive;

@@ -6,6 +6,7 @@
 #include "runtime/values/code_page.hpp"
 #include "runtime/values/date_text.hpp"
 #include "runtime/values/number_text.hpp"
+#include "runtime/values/text.hpp"
 
 namespace xb {
 
@@ -18,8 +19,6 @@ constexpr std::string_view kCredit = " CR";
 constexpr std::string_view kDebit = " DB";
 
 char upper_byte(char c) { return host_code_page().to_upper(std::string_view(&c, 1))[0]; }
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 /// Reads the function letters; `i` stands on a letter and moves past what it used.
 void read_function(PictureFunctions& f, std::string_view letters, std::size_t& i) {
@@ -45,7 +44,7 @@ void read_function(PictureFunctions& f, std::string_view letters, std::size_t& i
       int width = 0;
       // The width is a count of columns; more digits than a screen line could use are ignored.
       constexpr int kMostWidthDigits = 4;
-      for (int n = 0; i < letters.size() && is_digit(letters[i]); ++n, ++i)
+      for (int n = 0; i < letters.size() && is_ascii_digit(letters[i]); ++n, ++i)
         if (n < kMostWidthDigits) width = width * 10 + (letters[i] - '0');
       f.scroll_width = width;
       break;
@@ -91,7 +90,7 @@ std::string fill_number_mask(double value, const Picture& picture) {
     } else if (c == ',' && !after_point) {
       if (overflow) {
         out += '*';
-      } else if (!out.empty() && is_digit(out.back())) {
+      } else if (!out.empty() && is_ascii_digit(out.back())) {
         out += ',';
       } else if (!out.empty() && out.back() == '-') {
         out.back() = fill;  // the sign moves next to the first digit
@@ -166,7 +165,7 @@ std::optional<char> Picture::accept(char place, char typed, Type type) const {
   const CodePage& page = host_code_page();
   const auto byte = static_cast<std::uint8_t>(typed);
   const bool letter = page.alpha[byte];
-  const bool digit = is_digit(typed);
+  const bool digit = is_ascii_digit(typed);
   const bool sign = typed == '-' || typed == '+';
   const char upper = static_cast<char>(page.upper[byte]);
   const char shown = functions.upper ? upper : typed;

@@ -10,6 +10,8 @@ namespace xb {
 std::string ascii_upper(std::string_view s);
 std::string ascii_lower(std::string_view s);
 bool iequals(std::string_view a, std::string_view b);
+/// One of the ten ASCII digits, whatever the code page or the C locale.
+constexpr bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 
 /// Removes trailing blanks, as RTRIM does.
 std::string_view trim_right(std::string_view s);
