@@ -140,6 +140,23 @@ int alt_key(unsigned char b) {
   return byte_key(b).value_or(key::None);
 }
 
+/// The number that marks xterm's report of a key with its modifiers.
+constexpr int modified_key_mark = 27;
+
+// A key reported with its modifiers because its byte alone cannot tell them (Ctrl-Enter,
+// Ctrl-Backspace, Ctrl-Tab), as terminals send it once asked to.
+std::optional<int> modified_key(int code, key::Modifiers held) {
+  if (code <= 0 || code > del) return std::nullopt;
+  const unsigned char c = static_cast<unsigned char>(code);
+  if (held.ctrl && std::isalpha(c)) return key::ctrl(static_cast<char>(c));
+  if (held.ctrl && code == tab) return key::CtrlTab;
+  if (held.ctrl && code == carriage_return) return key::CtrlEnter;
+  if (held.ctrl && (code == del || code == backspace)) return key::CtrlBackspace;
+  if (held.alt) return alt_key(c);
+  if (held.shift && code == tab) return key::ShiftTab;
+  return byte_key(c);
+}
+
 std::vector<int> parameters_of(std::string_view text) {
   std::vector<int> numbers;
   int current = -1;
@@ -236,6 +253,11 @@ DecodedInput decode_csi(std::string_view bytes, bool complete) {
     return ignored(length);
 
   const auto p = parameters_of(params);
+  // xterm's form of the same: "ESC [ 27 ; modifiers ; code ~".
+  if (final == '~' && p.size() == 3 && p[0] == modified_key_mark) {
+    if (auto k = modified_key(p[2], modifiers_of(p[1]))) return key_of(*k, length);
+    return ignored(length);
+  }
   const key::Modifiers held = modifiers_of(parameter(p, 1, 1));
   if (final == '~') {
     if (auto k = tilde_key(parameter(p, 0, 0), held)) return key_of(*k, length);
@@ -248,15 +270,8 @@ DecodedInput decode_csi(std::string_view bytes, bool complete) {
     return ignored(length);
   }
   if (final == 'u') {  // a key with its modifiers, as "ESC [ code ; modifiers u"
-    const int code = parameter(p, 0, 0);
-    if (code <= 0 || code >= del) return ignored(length);
-    const unsigned char c = static_cast<unsigned char>(code);
-    if (held.ctrl && std::isalpha(c)) return key_of(key::ctrl(static_cast<char>(c)), length);
-    if (held.ctrl && code == tab) return key_of(key::CtrlTab, length);
-    if (held.ctrl && code == carriage_return) return key_of(key::CtrlEnter, length);
-    if (held.alt) return key_of(alt_key(c), length);
-    if (held.shift && code == tab) return key_of(key::ShiftTab, length);
-    return key_of(byte_key(c).value_or(key::None), length);
+    if (auto k = modified_key(parameter(p, 0, 0), held)) return key_of(*k, length);
+    return ignored(length);
   }
   if (auto k = letter_key(final, held)) return key_of(*k, length);
   if (p.size() == 1 && p[0] == 0)
