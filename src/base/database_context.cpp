@@ -81,7 +81,6 @@ void read_company(xb::DbfArea& company) {
   context.owner = field_text(company, "SH_NAME");
   company.skip(1);
   if (company.eof()) company.go_top();
-  xb::SelectedArea selected(company.number());
   context.company = BLD_XSOCOBJ();
   context.titles = signature_titles(context.company);
 }
@@ -108,15 +107,15 @@ bool check_version() {
   return false;
 }
 
+/// `with_state` false leaves the access mode as it is; the state values are handed back
+/// either way.
 bool read_context(const xb::Value& opened, bool with_state, xb::Out<xb::Value>& date, xb::Out<xb::Value>& archive_date,
                   xb::Out<xb::Value>& status, xb::Out<xb::Value>& config) {
   if (with_state) take_access_mode();
-  std::vector<xb::Value> aliases = {xb::Value("comp"), xb::Value("apl")};
-  if (with_state) aliases.emplace_back("stat");
-  if (!Q_USEALIAS(xb::Value::array(std::move(aliases)), opened, {std::string(kReadOnly)}, std::nullopt)) return false;
+  const xb::Value aliases = xb::Value::array({xb::Value("comp"), xb::Value("apl"), xb::Value("stat")});
+  if (!Q_USEALIAS(aliases, opened, {std::string(kReadOnly)}, std::nullopt)) return false;
   read_company(*table_in_area(descriptor_number("comp").value()));
-  if (with_state)
-    hand_back_state(*table_in_area(descriptor_number("stat").value()), date, archive_date, status, config);
+  hand_back_state(*table_in_area(descriptor_number("stat").value()), date, archive_date, status, config);
   return check_version();
 }
 
@@ -174,11 +173,14 @@ std::string column_text(char letter, SignatureLine line) {
   const bool titles = line == SignatureLine::Titles;
   if (letter >= '1' && letter <= '3' && has_titles()) return titles ? title_of(letter - '0') : name_of(letter - '0');
   if (letter == 'V') return titles ? std::string(kChecker) : std::string();
-  if (letter == 'I') {
-    if (titles) return prepared_with();
-    return working_is_owner() ? std::string() : database_context().owner;
-  }
+  if (letter == 'I') return titles ? prepared_with() : database_context().owner;
   return {};
+}
+
+/// The preparer's column of the names line stays empty, without blanks, when the working
+/// company prepares its own papers.
+bool left_out(char letter, SignatureLine line) {
+  return letter == 'I' && line == SignatureLine::Names && working_is_owner();
 }
 
 }  // namespace
@@ -217,7 +219,8 @@ xb::Value X_SOCDATA(xb::TextOrEmpty field) {
 
 xb::Value BLD_XSOCOBJ() {
   std::vector<xb::Value> pairs;
-  if (xb::DbfArea* table = selected_table()) {
+  const std::optional<int> company = descriptor_number("comp");
+  if (xb::DbfArea* table = company ? table_in_area(*company) : nullptr) {
     for (const xb::FieldInfo& field : table->fields()) {
       xb::Value value = field_value(*table, field.name);
       if (value.is_text()) value = xb::Value(std::string(xb::trim(value.text())));
@@ -304,6 +307,7 @@ std::string X_SEMNATURA(xb::TextOrEmpty pattern_text, int width, int line) {
   if (kind != SignatureLine::Titles && kind != SignatureLine::Names) return text;
   for (std::size_t i = 0; i < pattern.size(); ++i) {
     if (i > 0) text += std::string(static_cast<std::size_t>(gap), ' ');
+    if (left_out(pattern[i], kind)) continue;
     text += Q_PADC(xb::Value(column_text(pattern[i], kind)), column_width(pattern[i]), {});
   }
   return text;

@@ -208,11 +208,11 @@ void Q_NEWALIAS(xb::Value alias, xb::Value path, xb::Value name, xb::Value user,
   DescriptorTable table;
   if (!table.consistent()) Q_END(Level::Fatal, kInconsistent);
   if (!alias.is_text() || !path.is_text() || !name.is_text()) Q_END(Level::Fatal, kBadArguments);
-  const bool index_list = indexes.is_array();
-  if (index_list && !key.is_text()) Q_END(Level::Fatal, kNoPrimaryKey);
   const std::optional<int> existing = descriptor_number(alias.text());
   const bool redefined = existing && table.contains(*existing);
   if (redefined && xb::rt().tables().area(*existing)) Q_END(Level::Fatal, kOverOpenTable);
+  const bool index_list = indexes.is_array();
+  if (index_list && !key.is_text()) Q_END(Level::Fatal, kNoPrimaryKey);
 
   DescriptorEntry entry;
   if (redefined) {

@@ -71,7 +71,7 @@ bool open_index(const std::string& name, double tries) {
   plan.budget = tries;
   plan.pause = kOpenPause;
   plan.ask = true;  // for indexes whatever the count
-  plan.idle_hooks = false;
+  plan.key_reader = true;
   return retry(attempt, std::string(kSharedMessage) + name, plan);
 }
 

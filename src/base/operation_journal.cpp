@@ -144,13 +144,25 @@ void fill_table_names(xb::DbfArea& journal_entry, int area, const std::string& o
   put_field(journal_entry, "SC011", xb::Value(user_text));
 }
 
-/// SC02 and SC04 from the record worked on, when the operation names one.
+/// The key and update counter of the record worked on, when the operation names one.
+std::optional<RecordKey> named_record(int area, const std::string& operation, const xb::Value& key) {
+  if (!names_record(operation, key)) return std::nullopt;
+  return record_key(area);
+}
+
+/// SC02 and SC04 of a start entry: those of the record worked on, else empty and 0.
 void fill_record_key(xb::DbfArea& journal_entry, int area, const std::string& operation, const xb::Value& key) {
-  RecordKey found;
-  if (names_record(operation, key))
-    if (const std::optional<RecordKey> computed = record_key(area)) found = *computed;
+  const RecordKey found = named_record(area, operation, key).value_or(RecordKey{});
   put_field(journal_entry, "SC02", xb::Value(found.key));
   put_field(journal_entry, "SC04", xb::Value(found.update_counter));
+}
+
+/// SC02 and SC04 of an end mark: taken again from the record worked on; when the end
+/// names no record the key is emptied and the counter of the start stays.
+void refill_record_key(xb::DbfArea& journal_entry, int area, const std::string& operation, const xb::Value& key) {
+  const std::optional<RecordKey> found = named_record(area, operation, key);
+  put_field(journal_entry, "SC02", xb::Value(found ? found->key : std::string()));
+  if (found) put_field(journal_entry, "SC04", xb::Value(found->update_counter));
 }
 
 /// SC03: the number of the document, list or general command.
@@ -201,7 +213,7 @@ bool end_entry(int area, const std::string& operation, const xb::Value& key) {
   if (!table || table->eof() || !sequence.is_text() || sequence.text() != journal().last_start)
     Q_END(Level::Fatal, kWrongEntry);
   put_field(*table, "SD02", xb::Value(one_of(operation, kMarkedOperations) ? std::string(kEnd) : std::string()));
-  fill_record_key(*table, area, operation, key);
+  refill_record_key(*table, area, operation, key);
   commit_all();
   return true;
 }

@@ -7,6 +7,7 @@
 #include "base/operation_journal.hpp"
 #include "base/safe_text.hpp"
 #include "base/startup.hpp"
+#include "runtime/printer/printer.hpp"
 #include "runtime/runtime.hpp"
 #include "runtime/screen/device.hpp"
 #include "runtime/screen/screen.hpp"
@@ -29,9 +30,6 @@ constexpr std::string_view kAlertColour = "w+/n";
 /// The message line leaves a column free at each edge.
 constexpr int kMessageColumn = 1;
 constexpr std::string_view kBatchVariable = "ApelBat";
-// The printer settings of SET: printing on, and the print file.
-constexpr int kSetPrinter = 23;
-constexpr int kSetPrintFile = 24;
 constexpr std::string_view kRecorderClose = "C";
 constexpr std::string_view kWatchStop = ">";
 
@@ -60,10 +58,8 @@ void mark_operation(const Ending&) { xb::rt().variables.declare_private("X_OPER"
 
 /// Printer output off: the print file closed, the printer off, the device the screen.
 void printer_off(const Ending&) {
-  xb::Settings& settings = xb::rt().settings;
-  settings.others[kSetPrinter] = xb::Value(false);
-  settings.others[kSetPrintFile] = xb::Value("");
-  xb::device().printer_output = nullptr;
+  xb::printer().close();
+  xb::printer().switch_on(false);
   xb::device().set_to_printer(false);
 }
 

@@ -1,12 +1,11 @@
 #include "base/retries.hpp"
 
-#include "base/file_case.hpp"
-
 #include "base/descriptors.hpp"
+#include "base/file_case.hpp"
 #include "base/named_calls.hpp"
 #include "runtime/library/files.hpp"
-#include "runtime/os/clock.hpp"
 #include "runtime/runtime.hpp"
+#include "runtime/screen/screen.hpp"
 #include "runtime/tables/tables.hpp"
 
 namespace qkit {
@@ -62,11 +61,13 @@ bool ask_in_alert_box(const std::string& message) {
 
 void show_on_bottom_line(const std::string& message) { call_if_registered("Q_MESHLP", {xb::Value(message)}); }
 
-/// Waits the pause or until a key, through the framework's key reader when it is there.
-void pause_for_key(double seconds, bool idle_hooks) {
-  if (idle_hooks) call_if_registered("Q_IDLE", {xb::Value("<")});
-  if (!call_if_registered("Q_INKEY", {xb::Value(seconds)})) xb::rt().clock().sleep(seconds);
-  if (idle_hooks) call_if_registered("Q_IDLE", {xb::Value(">")});
+/// Waits the pause or until a key. A key only ends the wait, unless the plan asks for the
+/// framework's key reader (when it is there), which also runs the actions of its keys.
+void pause_for_key(double seconds, bool key_reader) {
+  if (key_reader && call_if_registered("Q_INKEY", {xb::Value(seconds)})) return;
+  call_if_registered("Q_IDLE", {xb::Value("<")});
+  xb::screen().inkey(seconds);
+  call_if_registered("Q_IDLE", {xb::Value(">")});
 }
 
 /// The descriptor file name of the selected work area, for the messages.
@@ -103,7 +104,7 @@ bool retry(const std::function<Attempt()>& attempt, const std::string& message, 
       }
       if (left <= 0) break;
       show_on_bottom_line(message);
-      pause_for_key(plan.pause, plan.idle_hooks);
+      pause_for_key(plan.pause, plan.key_reader);
     }
   } while (plan.ask && WAIT_FOR_LAN({message}));
   bottom_line.restore();

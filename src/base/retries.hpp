@@ -27,10 +27,12 @@ struct RetryState {
 
 /// How an operation is retried before the question.
 struct RetryPlan {
-  double budget = 0;       ///< what is spent by the pauses before the question
-  double pause = 0;        ///< seconds between attempts; each takes this much budget
-  bool ask = true;         ///< ask when the budget is spent; otherwise give up
-  bool idle_hooks = true;  ///< call Q_IDLE("<") and Q_IDLE(">") around each pause
+  double budget = 0;  ///< what is spent by the pauses before the question
+  double pause = 0;   ///< seconds between attempts; each takes this much budget
+  bool ask = true;    ///< ask when the budget is spent; otherwise give up
+  /// Pause through the framework's key reader, so that function and global keys act (index
+  /// opens); otherwise the runtime's own wait, with Q_IDLE("<") and Q_IDLE(">") around it.
+  bool key_reader = false;
 };
 
 /// Lock and erase waits: half a second at a time for 10 seconds unless told otherwise.

@@ -21,10 +21,12 @@ char fill_char(const std::string& fill) { return fill.empty() ? ' ' : fill.front
 
 std::size_t columns(int width) { return static_cast<std::size_t>(std::max(width, 0)); }
 
-/// The text of a value as the pad functions show it.
+/// The text of a value as the pad functions show it: a number in its default form without
+/// the leading blanks, so that it is aligned like a text and never cut away.
 std::string shown_text(const xb::Value& v) {
   if (v.is_text()) return v.text();
-  if (v.is_number()) return xb::number_text(v.num(), v.number_layout().width, v.number_layout().decimals);
+  if (v.is_number())
+    return std::string(xb::trim_left(xb::number_text(v.num(), v.number_layout().width, v.number_layout().decimals)));
   if (v.is_date()) return xb::date_text(v.date());
   if (v.is_logical()) return v.logical() ? "T" : "F";
   return {};

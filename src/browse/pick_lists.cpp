@@ -192,17 +192,16 @@ std::vector<Value> command_columns(const std::string& wanted, xb::Opt<xb::BlockP
 }
 
 /// Where the caller gave no place, the command list takes its usual height and stands centred
-/// over the width of its shown columns.
+/// over the width of its columns.
 void place_command_list(Value& top, Value& left, Value& bottom, const std::vector<Value>& columns) {
   if (top.is_nil() || bottom.is_nil()) {
     top = Value(Q_WTOP(kCommandListHeight));
     bottom = Value(Q_WBOTTOM(kCommandListHeight));
   }
   if (left.is_nil()) {
-    int total = 0;
-    for (const Value& c : columns)
-      if (!FColumn(c.array_ptr()).hidden()) total += FColumn(c.array_ptr()).width() + 1;
-    left = Value(Q_WLEFT(total));
+    int headings = 0;
+    for (const Value& c : columns) headings += FColumn(c.array_ptr()).width();
+    left = Value(Q_WLEFT(headings));
   }
 }
 
@@ -253,7 +252,8 @@ Value HLP_GCMD(Value top, Value left, Value bottom, Value prefix, xb::Opt<xb::Bl
     return mode.is_nil() ? Value(false) : Value();
   }
   const std::string wanted = prefix.text_or_empty();
-  if (!start.empty()) xb::call_function("VF_GCMD", {Value(wanted + start)});
+  // A blank start is nothing typed: the list opens where the table stands.
+  if (!xb::trim(start).empty()) xb::call_function("VF_GCMD", {Value(wanted + start)});
   xb::rt().settings.soft_seek = soft_seek;
 
   std::vector<Value> columns = command_columns(wanted, code);

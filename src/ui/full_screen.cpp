@@ -41,22 +41,26 @@ std::uint8_t fill_character(const Window& w) {
   return fill.is_text() && !fill.text().empty() ? static_cast<std::uint8_t>(fill.text()[0]) : ' ';
 }
 
-void show_title(Window& w) {
-  const Value& title = element(w.items().raw(), kTitleElement);
-  if (title.is_nil()) return;
-  w.kind_data().raw() = Value::array({Value(scr().save(title_area()))});
+const Value& title_of(const Window& w) { return element(w.items().raw(), kTitleElement); }
+
+void save_title_area(Window& w) { w.kind_data().raw() = Value::array({Value(scr().save(title_area()))}); }
+
+void show_title(const Window& w) {
   const SelectedRole role(role_number(ColourRole::Title));
-  scr().write(kTitleRow, kTitleLeft, Q_PADC(title, kTitleWidth, {}), scr().current_colour());
+  scr().write(kTitleRow, kTitleLeft, Q_PADC(title_of(w), kTitleWidth, {}), scr().current_colour());
 }
 
 void paint_screen(Window w) {
   w.bottom_line().raw() = Value(bottom_row_cells());
-  show_title(w);
+  const bool titled = !title_of(w).is_nil();
+  if (titled) save_title_area(w);
   const xb::Rect area = w.rect();
   scr().fill(area, scr().current_colour(), fill_character(w));
   if (area.bottom == scr().max_row() - 1) {
     scr().box({area.bottom, area.left, area.bottom, area.right}, kSingleBox, scr().current_colour());
   }
+  // Written over the fill, so that a window reaching up to row 0 shows its title too.
+  if (titled) show_title(w);
 }
 
 void destroy_screen(Window w) {

@@ -45,7 +45,6 @@ std::vector<Key> offered_keys(const std::optional<Window>& w) {
 
 /// A message window listing the lines, without a Shift-F1 of its own.
 Value help_page(std::string_view title, const std::vector<Key>& keys) {
-  if (keys.empty()) return Value();
   std::vector<Value> lines;
   lines.reserve(keys.size());
   for (const Key& k : keys) lines.push_back(k.help().raw());
@@ -72,6 +71,8 @@ Value Q_HLPEXITKEYS(std::optional<Window> given) {
   const std::optional<Window> w = given_or_active(given);
   if (!w) return Value();
   const List<Key> exits = list_of(w, true);
+  // A window with exit keys has a page, even when none of them has a help line.
+  if (exits.size() == 0) return Value();
   std::vector<Key> keys;
   for (std::size_t i = 1; i <= exits.size(); ++i)
     if (listed(exits[i])) keys.push_back(exits[i]);
@@ -79,7 +80,9 @@ Value Q_HLPEXITKEYS(std::optional<Window> given) {
 }
 
 Value Q_HLPFUNCKEYS(std::optional<Window> given) {
-  return help_page(kFunctionKeysTitle, offered_keys(given_or_active(given)));
+  const std::vector<Key> keys = offered_keys(given_or_active(given));
+  if (keys.empty()) return Value();
+  return help_page(kFunctionKeysTitle, keys);
 }
 
 bool Q_FX(std::optional<Window> given) {

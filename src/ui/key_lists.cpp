@@ -1,5 +1,8 @@
 // The key record and the three key lists: a window's exit keys and function keys, and the
 // global keys of the whole program.
+#include <algorithm>
+#include <iterator>
+
 #include "base/quit.hpp"
 #include "runtime/runtime.hpp"
 #include "ui/blocks.hpp"
@@ -12,6 +15,11 @@ namespace {
 
 /// The keys that stay while the global keys are switched off.
 constexpr int kKeptWhenOff[] = {key::F9, key::CtrlF1};
+
+bool kept_when_off(const Key& k) {
+  const Value& code = k.code().raw();
+  return code.is_number() && std::ranges::find(kKeptWhenOff, static_cast<int>(code.num())) != std::end(kKeptWhenOff);
+}
 
 xb::ArrayPtr no_key() { return Value::array({Value(), Value(""), Value()}).array_ptr(); }
 
@@ -124,8 +132,8 @@ bool Q_SWICHGLOBALKEYS(bool on) {
     state.global = *state.kept;
   } else {
     List<Key> reduced;
-    for (int code : kKeptWhenOff)
-      if (const std::size_t at = position_of(*state.kept, code)) reduced.push_back((*state.kept)[at]);
+    for (std::size_t i = 1; i <= state.kept->size(); ++i)
+      if (kept_when_off((*state.kept)[i])) reduced.push_back((*state.kept)[i]);
     state.global = reduced;
   }
   state.global_on = on;

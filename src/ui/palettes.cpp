@@ -141,7 +141,11 @@ std::vector<Palette> read_palettes(std::string_view folder, std::string_view nam
   return palettes;
 }
 
-void apply_colours(int role) { xb::screen().set_colours(role_colours(role)); }
+/// Sets the screen colours of the role; a role that names no colour leaves them alone.
+void apply_colours(int role) {
+  const std::string colours = role_colours(role);
+  if (!colours.empty()) xb::screen().set_colours(colours);
+}
 
 }  // namespace
 
@@ -171,8 +175,7 @@ int select_role(int role) {
   PaletteState& state = palette_state();
   const int before = state.role;
   state.role = role;
-  const std::string colours = role_colours(role);
-  if (!colours.empty()) xb::screen().set_colours(colours);
+  apply_colours(role);
   return before;
 }
 

@@ -62,13 +62,17 @@ std::vector<std::string> confirmation_lines(const std::string& path, const Datab
   return lines;
 }
 
-xb::Value background_window() {
+xb::Value open_background() {
   const xb::Value last_row = call("MAXROW");
   const xb::Value bottom = xb::Value(static_cast<long long>(last_row.num()) - 1);
-  return call("Q_NEWSCREEN",
-              {xb::Value(""), xb::Value(1), xb::Value(0), bottom, call("MAXCOL"), xb::Value(""),
-               xb::Value(kBackgroundPalette), xb::Value::array({xb::Value(std::string(1, kBackgroundFill))})});
+  const xb::Value background = call(
+      "Q_NEWSCREEN", {xb::Value(""), xb::Value(1), xb::Value(0), bottom, call("MAXCOL"), xb::Value(""),
+                      xb::Value(kBackgroundPalette), xb::Value::array({xb::Value(std::string(1, kBackgroundFill))})});
+  call("Q_BEGWINDOW", {xb::Value(), background});
+  return background;
 }
+
+void close_background(const xb::Value& background) { call("Q_ENDWINDOW", {xb::Value(), background}); }
 
 ConfirmationWindow confirmation_window(const std::vector<std::string>& lines) {
   ConfirmationWindow dialog;
@@ -80,8 +84,8 @@ ConfirmationWindow confirmation_window(const std::vector<std::string>& lines) {
   return dialog;
 }
 
-Answer ask(const ConfirmationWindow& dialog, const xb::Value& background) {
-  call("Q_BEGWINDOW", {dialog.window, background});
+Answer ask(const ConfirmationWindow& dialog) {
+  call("Q_BEGWINDOW", {dialog.window, xb::Value()});
   const xb::Value result = call("Q_RUNWINDOW");
   const xb::Value chosen = qkit::ChoiceState(dialog.state.array_ptr()).current().raw();
   const int button = chosen.is_number() ? static_cast<int>(chosen.num()) : 0;
@@ -89,8 +93,6 @@ Answer ask(const ConfirmationWindow& dialog, const xb::Value& background) {
   return button == kAbandonButton && result.is_logical() && result.logical() ? Answer::Abandon : Answer::NextDatabase;
 }
 
-void close_confirmation(const ConfirmationWindow& dialog, const xb::Value& background) {
-  call("Q_ENDWINDOW", {dialog.window, background});
-}
+void close_confirmation(const ConfirmationWindow& dialog) { call("Q_ENDWINDOW", {dialog.window, xb::Value()}); }
 
 }  // namespace updater

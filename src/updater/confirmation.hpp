@@ -20,8 +20,10 @@ enum class Answer {
 std::vector<std::string> confirmation_lines(const std::string& path, const DatabaseVersions& versions,
                                             const std::string& company, Variant variant);
 
-/// The full-screen background behind the dialog.
-xb::Value background_window();
+/// The full-screen background that the update stands on, shown at once (it also stays
+/// behind the retry questions of the table opens) and removed with close_background.
+xb::Value open_background();
+void close_background(const xb::Value& background);
 
 /// The option window with the lines and the three buttons, " Update " chosen first.
 struct ConfirmationWindow {
@@ -30,9 +32,9 @@ struct ConfirmationWindow {
 };
 ConfirmationWindow confirmation_window(const std::vector<std::string>& lines);
 
-/// Opens the window over the background, runs it and tells the answer; the window stays
-/// open until close_confirmation.
-Answer ask(const ConfirmationWindow& dialog, const xb::Value& background);
-void close_confirmation(const ConfirmationWindow& dialog, const xb::Value& background);
+/// Opens the window over the open background, runs it and tells the answer; the window
+/// stays open until close_confirmation.
+Answer ask(const ConfirmationWindow& dialog);
+void close_confirmation(const ConfirmationWindow& dialog);
 
 }  // namespace updater

@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/descriptors.hpp"
@@ -89,6 +90,8 @@ class UpdateSession {
   /// Everything up to the end of the question; counts a decline.
   void run(Counters& counters);
   void close_tables();
+  /// Removes the question and the background, whichever are open.
+  void close_windows();
 
  private:
   void check_database();
@@ -103,7 +106,8 @@ class UpdateSession {
   xb::Value open_state_ = xb::Value::array();
   std::optional<int> goods_commands_area_;
   std::optional<ConfirmationWindow> dialog_;
-  xb::Value background_;
+  bool asked_ = false;  ///< the question is open
+  std::optional<xb::Value> background_;
 };
 
 void UpdateSession::check_database() {
@@ -167,7 +171,7 @@ void UpdateSession::open_goods_commands() {
 void UpdateSession::run(Counters& counters) {
   check_database();
   use_update_settings();
-  background_ = background_window();
+  background_ = open_background();
   if (qkit::global_access_mode() == qkit::access_mode::ReadOnly)
     refuse({"*** Setati baza de date Actualizabila si relansati !"});
   open_tables();
@@ -184,7 +188,8 @@ void UpdateSession::run(Counters& counters) {
   if (state().silent) {
     call("Q_MESHLP", {xb::Value("BD: " + path_)});
   } else {
-    answer = ask(*dialog_, background_);
+    asked_ = true;
+    answer = ask(*dialog_);
   }
   switch (answer) {
     case Answer::Update: update(counters); break;
@@ -192,7 +197,7 @@ void UpdateSession::run(Counters& counters) {
     case Answer::Abandon: decline(counters, true); break;
   }
   close_tables();
-  if (!state().silent) close_confirmation(*dialog_, background_);
+  close_windows();
 }
 
 void UpdateSession::update(Counters& counters) {
@@ -223,6 +228,11 @@ void UpdateSession::close_tables() {
   xb::rt().tables().close_all();
 }
 
+void UpdateSession::close_windows() {
+  if (std::exchange(asked_, false)) close_confirmation(*dialog_);
+  if (background_) close_background(std::exchange(background_, std::nullopt).value());
+}
+
 }  // namespace
 
 void use_update_settings() {
@@ -247,6 +257,7 @@ void update_database(const std::string& path, Counters& counters) {
       ++counters.unresolved;
     }
     close_journal();
+    session.close_windows();
   }
   call("SETCOLOR", {xb::Value(kPlainColour)});
   call("SCROLL");

@@ -157,6 +157,39 @@ TEST_F(ContextTest, TheSignatureBlockDropsColumnsThatDoNotFit) {
   begin();
   read();
   EXPECT_EQ(line("1", 30, 0), "") << "the owner prepares its own papers";
+  // V 10 and I 27 leave 43 free columns: gaps of 14 and a lead of 15.
+  EXPECT_EQ(line("VI", 80, 1),
+            std::string(15, ' ') + "Verificat," + std::string(14, ' ') + "Intocmit cu qGOODS V 8.7B8,");
+  EXPECT_EQ(line("VI", 80, 2), std::string(15 + 10 + 14, ' ')) << "no name under the preparer, not even blanks";
+}
+
+TEST_F(ContextTest, WithoutTheStateModeTheAccessModeStaysAndTheStateIsHandedBack) {
+  begin();
+  call("Q_SETACCESMODE", {Value("R")});
+  std::vector<xb::Cell> cells(4);
+  std::vector<Value> args = {Value()};
+  for (xb::Cell& cell : cells) args.push_back(reference(cell));
+  args.emplace_back();
+  args.emplace_back(false);
+  EXPECT_TRUE(call("X_CITESTE", args).logical());
+  EXPECT_EQ(global_access_mode(), "R");
+  ASSERT_TRUE(cells[0]->is_date());
+  EXPECT_EQ(cells[0]->date(), xb::Date::from_ymd(2024, 2, 29));
+  EXPECT_EQ(testing::text_of(*cells[3]), "STANDARD");
+  EXPECT_TRUE(runtime.tables().used().empty());
+}
+
+TEST_F(ContextTest, TheCompanyObjectIsBuiltFromTheCompanyTable) {
+  begin();
+  call("Q_USEALIAS", {Value("comp")});
+  call("DBGOTO", {Value(2)});
+  call("Q_USEALIAS", {Value("apl")});
+  const Value company = call("BLD_XSOCOBJ");
+  ASSERT_TRUE(company.is_array());
+  ASSERT_FALSE(company.items().empty());
+  const Value& first = company.items().front();
+  EXPECT_EQ(first.items()[0].text(), "SH_NAME");
+  EXPECT_EQ(first.items()[1].text(), "Client SA") << "the current record of comp, trimmed, with apl selected";
 }
 
 }  // namespace

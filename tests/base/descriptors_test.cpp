@@ -92,6 +92,10 @@ TEST_F(Descriptors, WrongDefinitionsEndTheProgram) {
   call("Q_USEALIAS", {xb::Value("part")});
   expect_end("Q_NEWALIAS", {xb::Value("part"), xb::Value(folder_of("a")), xb::Value("PART")}, 1,
              "q_NewAlias(...) apelat peste un fisier deschis !");
+  // Over an open table that comes first, before the indexes are looked at.
+  expect_end("Q_NEWALIAS",
+             {xb::Value("part"), xb::Value(folder_of("a")), xb::Value("PART"), xb::Value(), texts({"P1"})}, 1,
+             "q_NewAlias(...) apelat peste un fisier deschis !");
   call("Q_CLOSEALIAS", {xb::Value("part")});
 
   runtime.variables.find("Q_LOGKEY")->items().pop_back();

@@ -4,6 +4,8 @@
 
 #include "alias_fixture.hpp"
 #include "runtime/os/file.hpp"
+#include "runtime/screen/keys.hpp"
+#include "runtime/screen/test_console.hpp"
 
 namespace qkit::testing {
 namespace {
@@ -178,6 +180,29 @@ TEST_F(OpenAlias, AnAbandonedIndexClosesTheTableAgain) {
   EXPECT_TRUE(call("Q_USEALIAS", {xb::Value("part")}).logical());
   EXPECT_TRUE(questions.empty());
   EXPECT_EQ(clock->pauses, 4);
+}
+
+TEST_F(OpenAlias, AKeyEndsAPauseAndOnlyTheWaitForAnIndexRunsTheKeysAction) {
+  static int actions = 0;
+  actions = 0;
+  const xb::Value action = xb::make_block([](xb::Args) {
+    ++actions;
+    return xb::Value();
+  });
+  call("Q_SETGLOBALKEY", {call("Q_NEWKEY", {xb::Value(xb::key::F5), xb::Value("F5"), action})});
+
+  xb::TestConsole& console = xb::use_test_console();
+  hold("FAC.DBF");
+  console.key(xb::key::F5);
+  EXPECT_FALSE(call("Q_USEALIAS", {xb::Value("fac"), xb::Value(), xb::Value(), xb::Value(2)}).logical());
+  EXPECT_EQ(actions, 0) << "the table's wait only ends on the key";
+  EXPECT_EQ(clock->pauses, 1) << "of two pauses, the first ended at once";
+  release();
+
+  observed().held_indexes[folder.file("PART2.NTX")] = 1;
+  console.key(xb::key::F5);
+  EXPECT_TRUE(call("Q_USEALIAS", {xb::Value("part")}).logical());
+  EXPECT_EQ(actions, 1) << "the index's wait reads keys through the framework's key reader";
 }
 
 TEST_F(OpenAlias, AnOpenThatFailsForAnotherReasonIsNotReportedAsOpen) {

@@ -84,6 +84,27 @@ TEST_F(JournalTest, AnOperationWritesANumberedEntryAndMarksItEnded) {
   EXPECT_EQ(runtime.tables().selected(), *number("comp")) << "the caller's work area stays selected";
 }
 
+TEST_F(JournalTest, AnEndThatNamesNoRecordEmptiesTheKeyAndKeepsTheCounter) {
+  start_with_journal();
+  call("Q_USEALIAS", {Value("apl")});
+  DescriptorTable()[*number("apl")].key() = "CODE";
+  xb::PrivateFrame frame(runtime.variables);
+  runtime.variables.declare_private("X_OPER", Value("O"));
+  call("Q_LOGLOCK");
+  call("Q_LOG", {Value("<"), Value(true)});
+  call("Q_LOGUNLOCK");
+  const Row started = journal_rows().back();
+  EXPECT_EQ(text_of(started.at("SC02")), "M");
+  EXPECT_EQ(started.at("SC04").num(), 4);
+  call("Q_LOGLOCK", {Value("R")});
+  call("Q_LOG", {Value(">")});
+  call("Q_LOGUNLOCK");
+  const Row ended = journal_rows().back();
+  EXPECT_EQ(text_of(ended.at("SC02")), "") << "a general command names its record only when asked";
+  EXPECT_EQ(ended.at("SC04").num(), 4) << "the counter read at the start stays";
+  EXPECT_EQ(text_of(ended.at("SD02")), ">");
+}
+
 TEST_F(JournalTest, NumberingPassesOverMalformedNumbers) {
   make_table("QLOG", {{"SA00", "C", 6}, {"SD01", "C", 1}, {"SD02", "C", 1}},
              {{{"SA00", Value("000041")}}, {{"SA00", Value("00A042")}}, {{"SA00", Value("")}}});

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "base/end_capture.hpp"
+#include "runtime/library/settings.hpp"
+#include "runtime/printer/printer.hpp"
 #include "runtime/runtime.hpp"
+#include "runtime/screen/device.hpp"
+#include "support/temp_folder.hpp"
 
 namespace qkit {
 namespace {
@@ -80,6 +84,23 @@ TEST_F(EndTest, TheEndHookRunsInsideTheEndWithTheCodeKept) {
   EXPECT_EQ(code_seen, 1);
   EXPECT_EQ(operation_seen, "!");
   EXPECT_EQ(runtime.call_stack.depth(), 0u);
+}
+
+TEST_F(EndTest, TheEndClosesThePrintFileAndSendsOutputBackToTheScreen) {
+  xb::test::TempFolder folder;
+  const auto set = [](xb::SetNumber number, xb::Value value) {
+    xb::call_function("SET", {xb::Value(static_cast<int>(number)), std::move(value)});
+  };
+  set(xb::SetNumber::PrintFile, xb::Value(folder.file("LISTA.PRN")));
+  set(xb::SetNumber::Printer, xb::Value(true));
+  set(xb::SetNumber::Device, xb::Value("PRINTER"));
+  xb::call_function("DEVOUT", {xb::Value("pagina 1")});
+  const Ended ended = run_to_end([] { Q_END(Level::Fatal, "Imprimanta"); });
+  EXPECT_EQ(ended.exit_code, 1);
+  EXPECT_EQ(xb::printer().file(), "");
+  EXPECT_FALSE(xb::printer().switched_on());
+  EXPECT_FALSE(xb::device().to_printer());
+  EXPECT_EQ(folder.read("LISTA.PRN"), "pagina 1");
 }
 
 TEST_F(EndTest, AFailureWhileEndingKeepsTheFirstMessageAndCode) {

@@ -27,8 +27,12 @@ TEST_F(SafeTextTest, PadsNeverMakeATextLongerThanAsked) {
       {"Q_PADC", {Value("ab"), Value(5), Value("-=")}, "-ab--"},
       {"Q_PADR", {Value("abcdef"), Value(3)}, "abc"},
       {"Q_PADR", {Value("ab"), Value(4)}, "ab  "},
-      {"Q_PADR", {Value::number(12, 3, 0), Value(4)}, " 12 "},
-      {"Q_PADR", {Value(12), Value(4)}, "    "},  // the number as STR writes it, cut
+      // A number is aligned as its digits, without the leading blanks of its default form.
+      {"Q_PADR", {Value::number(12, 3, 0), Value(4)}, "12  "},
+      {"Q_PADR", {Value(12), Value(4)}, "12  "},
+      {"Q_PADL", {Value(12), Value(4), Value("0")}, "0012"},
+      {"Q_PADC", {Value::number(1.5, 5, 2), Value(6)}, " 1.50 "},
+      {"Q_PADL", {Value(123456), Value(3)}, "123"},
       {"Q_PADR", {Value("ab"), Value(-1)}, ""},
       {"Q_PADM", {Value("ab"), Value("cd"), Value(3)}, "abc"},
       {"Q_PADM", {Value("ab"), Value("cd"), Value(6)}, "ab  cd"},

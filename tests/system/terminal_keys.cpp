@@ -1,12 +1,24 @@
 // A tiny program for the terminal test: shows a frame, then reads keys and mouse events
 // and writes each code to the log file named by its argument, until it reads "q" or its
-// input has ended.
+// input has ended; "o" runs its stack out.
 #include <fstream>
 #include <iostream>
 #include <string>
 
 #include "runtime/runtime.hpp"
 #include "runtime/screen/screen.hpp"
+
+namespace {
+
+/// Runs the stack out, as a program gone wrong would (the limit is never reached).
+int exhaust_stack(long depth, long limit) {
+  volatile char frame[1024];
+  frame[0] = static_cast<char>(depth);
+  if (depth == limit) return frame[0];
+  return exhaust_stack(depth + 1, limit) + frame[0];
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {
@@ -31,6 +43,7 @@ int main(int argc, char** argv) {
     const int code = screen.inkey(0);
     log << code << '\n' << std::flush;
     screen.write(5, 0, "KEY " + std::to_string(code) + "        ", screen.current_colour());
+    if (code == 'o') return exhaust_stack(0, argc > 2 ? std::stol(argv[2]) : -1);
     if (code == 'q' || screen.input_ended()) break;
   }
   screen.console_write("\nBye from the test");

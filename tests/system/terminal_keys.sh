@@ -57,7 +57,10 @@ keys=(
   M-Up 408 M-Down 416 M-Left 411 M-Right 413
   F1 28 F2 -1 F5 -4 F9 -8 F10 -9 F11 -40 F12 -41
   S-F1 -10 S-F2 -11 S-F10 -19 C-F1 -20 C-F10 -29 M-F1 -30
+  S-Up 425 S-Down 427 S-Left 424 S-Right 426 S-Home 430 S-End 431 S-IC 428 S-DC 429
+  C-IC 402 C-DC 403 M-IC 418 M-DC 419
   Tab 9 BTab 271 Enter 13 BSpace 8 Space 32
+  C-Enter 10 M-Enter 284 C-BSpace 127 M-BSpace 270
   C-a 513 C-c 515 C-q 529 C-s 531 C-w 535 C-y 537 C-z 538
   M-r 275 M-t 276 M-a 286 M-s 287 M-c 302 M-v 303 M-n 305 M-m 306
   x 120 '~' 126
@@ -115,7 +118,7 @@ send q
 wait_for "EXIT=0"
 
 # --- A signal ends the program: the handler restores the terminal, then the signal kills.
-for signal_and_status in TERM:143 HUP:129 SEGV:139; do
+for signal_and_status in TERM:143 HUP:129 SEGV:139 USR1:138 ALRM:142 XFSZ:153; do
   signal=${signal_and_status%:*}
   start_shell C.UTF-8
   run_program
@@ -123,8 +126,26 @@ for signal_and_status in TERM:143 HUP:129 SEGV:139; do
   wait_for "EXIT=${signal_and_status#*:}"
   sleep 0.3
   cmp -s "$work/modes.before" "$work/modes.after" || fail "terminal modes not restored after SIG$signal"
-  grep -qF "READY" <<<"$(pane)" && fail "the program's screen stayed after SIG$signal"
+  grep -qF "╚═════" <<<"$(pane)" && fail "the program's screen stayed after SIG$signal"
 done
+
+# --- A signal that the program was started with ignored stays ignored.
+start_shell C.UTF-8
+send "trap '' USR2" Enter
+run_program
+kill -USR2 "$(pgrep -f "terminal_keys $work/keys.log")"
+sleep 0.3
+send q
+wait_for "EXIT=0"
+
+# --- A program whose stack runs out restores the terminal too.
+start_shell C.UTF-8
+run_program
+send o
+wait_for "EXIT=139"
+sleep 0.3
+cmp -s "$work/modes.before" "$work/modes.after" || fail "terminal modes not restored after the stack ran out"
+grep -qF "╚═════" <<<"$(pane)" && fail "the program's screen stayed after the stack ran out"
 
 # --- Without a terminal: no painting, output to standard output, end of input is Esc.
 out=$(printf 'ab' | timeout 5 "$program" "$work/pipe.log")

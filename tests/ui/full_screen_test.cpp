@@ -45,6 +45,17 @@ TEST_F(FullScreenTest, TheTitleIsCutToItsFortyColumnsAndAnotherBottomGetsNoLine)
   EXPECT_EQ(drawn(0), std::string(80, 'a'));
 }
 
+TEST_F(FullScreenTest, AWindowFromRowZeroShowsItsTitleOverTheFill) {
+  fill_background();
+  const std::string before = console.text();
+  const Window w = screen_window(Value("Actualizare"), Value(0));
+  call("Q_CREATEWINDOW", {w.value()});
+  EXPECT_EQ(drawn(0), std::string(20, '#') + "              Actualizare               " + std::string(20, '#'));
+  EXPECT_EQ(attribute_at(0, 20), kTitle);
+  call("Q_DESTROYWINDOW", {w.value()});
+  EXPECT_EQ(console.text(), before);
+}
+
 TEST_F(FullScreenTest, ActivatingItOrRunningItAgainEndsTheProgram) {
   for (const char* how : {"Q_ACTWINDOW", "Q_EXECWINDOW"}) {
     const Window w = screen_window(Value());

@@ -142,6 +142,14 @@ TEST_F(KeysTest, SwitchingGlobalKeysOffKeepsOnlyF9AndCtrlF1) {
   EXPECT_EQ(codes(), (std::vector<int>{key::F9, key::F2, key::CtrlF1}));
 }
 
+TEST_F(KeysTest, TheKeysKeptWhileGlobalKeysAreOffStayInTheOrderTheyWereAdded) {
+  for (int code : {key::CtrlF1, key::F2, key::F9}) call("Q_SETGLOBALKEY", {key_of(code, "x", returns(true))});
+  call("Q_SWICHGLOBALKEYS", {Value(false)});
+  ASSERT_EQ(key_state().global.size(), 2u);
+  EXPECT_EQ(key_state().global[1].code().get(), key::CtrlF1);
+  EXPECT_EQ(key_state().global[2].code().get(), key::F9);
+}
+
 TEST_F(KeysTest, TheKeyWatchIsFalseOnlyForQuestions) {
   EXPECT_FALSE(call("Q_WATCHKEY", {Value("?x")}).logical());
   EXPECT_FALSE(call("Q_WATCHKEY", {Value("??")}).logical());
@@ -167,6 +175,11 @@ TEST_F(KeysTest, HelpPagesListTheKeysWithHelpLines) {
                                       "F2         - Propriu"}));
   EXPECT_EQ(Window(functions.array_ptr()).palette_wanted().raw().text(), "HELP");
 
+  // Exit keys without a help line still give a page, with no lines; no exit keys give none.
+  call("Q_SETEXITKEY", {Value(), key_of(key::Esc, "", Value())});
+  const Value unlisted = call("Q_HLPEXITKEYS");
+  ASSERT_TRUE(unlisted.is_array());
+  EXPECT_TRUE(lines_of(unlisted).empty());
   w.exit_keys().raw() = Value::array();
   EXPECT_TRUE(call("Q_HLPEXITKEYS").is_nil());
   call("Q_DEACTWINDOW");

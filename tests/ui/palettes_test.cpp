@@ -146,5 +146,16 @@ TEST_F(PalettesTest, RolesSelectTheirColumnAndRoleTwoTheNormalSet) {
   EXPECT_EQ(call("Q_SETCOLOR").num(), 13);
 }
 
+TEST_F(PalettesTest, ARoleThatNamesNoColourLeavesTheColoursAloneAlsoWhenThePaletteChanges) {
+  load_palettes();
+  call("Q_SETCOLOR", {Value(12)});
+  const std::string warning = call("SETCOLOR").text();
+  call("Q_SETCOLOR", {Value(99)});
+  EXPECT_EQ(call("SETCOLOR").text(), warning);
+  call("Q_SETPALETTE", {Value(2)});
+  EXPECT_EQ(call("SETCOLOR").text(), warning);
+  EXPECT_EQ(call("Q_SETCOLOR", {Value(2)}).num(), 99);
+}
+
 }  // namespace
 }  // namespace qkit::testing

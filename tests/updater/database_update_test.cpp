@@ -6,7 +6,9 @@
 
 #include "base/descriptors.hpp"
 #include "runtime/screen/keys.hpp"
+#include "runtime/screen/screen.hpp"
 #include "runtime/tables/dbf_area.hpp"
+#include "ui/window_manager.hpp"
 #include "update_fixture.hpp"
 #include "updater/confirmation.hpp"
 #include "updater/corrections.hpp"
@@ -70,6 +72,36 @@ TEST_F(DatabaseUpdate, EscDeclinesAndTheQuestionShowsTheChanges) {
   EXPECT_EQ(confirmation_lines("X", {}, "", Variant::First).size(), 16u);
 }
 
+/// The bottom-line hints of a run, each with the screen row in the middle at that moment.
+struct Hints {
+  std::vector<std::pair<std::string, std::string>> shown;
+  xb::NativeFunction real = nullptr;
+};
+
+Hints& hints() { return xb::rt().state<Hints>(); }
+
+xb::Value observed_hint(xb::Args args) {
+  const xb::CellBuffer& cells = xb::screen().buffer();
+  std::string middle;
+  for (int col = 0; col < cells.cols(); ++col) middle += static_cast<char>(cells.at(cells.rows() / 2, col).character);
+  hints().shown.emplace_back(args.empty() ? std::string() : args[0].deref().text(), middle);
+  return hints().real(args);
+}
+
+TEST_F(DatabaseUpdate, TheBackgroundStandsBehindTheWholeUpdateAndGoesWithIt) {
+  hints().real = runtime.functions.find("Q_MESHLP")->invoke;
+  runtime.functions.add_native("Q_MESHLP", observed_hint);
+  ASSERT_EQ(run_main("/S", "FIRMA3"), 0);
+  const std::string shaded(80, '\xB0');
+  std::vector<std::string> texts;
+  for (const auto& [text, middle] : hints().shown) {
+    texts.push_back(text);
+    EXPECT_EQ(middle, shaded) << "behind the hint " << text;
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{"BD: FIRMA3", "Asteptati ..."}));
+  EXPECT_TRUE(qkit::window_manager().opened.empty()) << "no window is left open";
+}
+
 TEST_F(DatabaseUpdate, RefusalsAreJournaledAndLeaveTheDatabaseAlone) {
   struct Case {
     const char* folder;
@@ -104,6 +136,7 @@ TEST_F(DatabaseUpdate, RefusalsAreJournaledAndLeaveTheDatabaseAlone) {
     const std::vector<std::string> tail(start.base(), lines.end());
     EXPECT_EQ(tail, c.lines) << c.folder;
     EXPECT_EQ(folder.read(std::string(c.folder) + "/VAMA.DBF"), before) << c.folder;
+    EXPECT_TRUE(qkit::window_manager().opened.empty()) << c.folder << ": the background is gone";
   }
 }
 

@@ -27,7 +27,7 @@ void Device::move_to(int row, int col) {
     col_ = 0;
   }
   for (; row_ < row; ++row_) {
-    moves += line_end;
+    moves += rt().settings.eol;
     col_ = 0;
   }
   if (col < col_) {

@@ -3,8 +3,9 @@
 //
 // The printer's row and column are counted here, not asked of the printer: SETPRC sets
 // them without any output, and moving the head sends only what gets it there (a form
-// feed to go back up, line ends to go down, a carriage return and blanks across). The
-// printer module opens the print target and hands its byte sink to `printer_output`.
+// feed to go back up, line ends to go down, a carriage return and blanks across). A line
+// end is the runtime's end-of-line setting. The printer module opens the print target and
+// hands its byte sink to `printer_output`.
 #pragma once
 
 #include <functional>
@@ -31,8 +32,6 @@ class Device {
 
   /// Where printer bytes go; empty while no print target is open.
   std::function<void(std::string_view)> printer_output;
-  /// The line end sent to the printer.
-  std::string line_end = "\r\n";
 
  private:
   /// Sends bytes to the print target. Without one it is a printer error, which the error

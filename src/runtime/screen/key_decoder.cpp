@@ -140,6 +140,23 @@ int alt_key(unsigned char b) {
   return byte_key(b).value_or(key::None);
 }
 
+/// The number that marks xterm's report of a key with its modifiers.
+constexpr int modified_key_mark = 27;
+
+// A key reported with its modifiers because its byte alone cannot tell them (Ctrl-Enter,
+// Ctrl-Backspace, Ctrl-Tab), as terminals send it once asked to.
+std::optional<int> modified_key(int code, key::Modifiers held) {
+  if (code <= 0 || code > del) return std::nullopt;
+  const unsigned char c = static_cast<unsigned char>(code);
+  if (held.ctrl && std::isalpha(c)) return key::ctrl(static_cast<char>(c));
+  if (held.ctrl && code == tab) return key::CtrlTab;
+  if (held.ctrl && code == carriage_return) return key::CtrlEnter;
+  if (held.ctrl && (code == del || code == backspace)) return key::CtrlBackspace;
+  if (held.alt) return alt_key(c);
+  if (held.shift && code == tab) return key::ShiftTab;
+  return byte_key(c);
+}
+
 std::vector<int> parameters_of(std::string_view text) {
   std::vector<int> numbers;
   int current = -1;
@@ -222,21 +239,11 @@ DecodedInput decode_sgr_mouse(std::string_view params, char final, std::size_t l
   return mouse_of(mouse_report(p[0], p[1] - 1, p[2] - 1, final == 'm'), length);
 }
 
-// A key with its modifiers, as "ESC [ code ; modifiers u".
-std::optional<int> modified_key(int code, key::Modifiers held) {
-  if (code <= 0 || code >= del) return std::nullopt;
-  const unsigned char c = static_cast<unsigned char>(code);
-  if (held.ctrl && std::isalpha(c)) return key::ctrl(static_cast<char>(c));
-  if (held.ctrl && code == tab) return key::CtrlTab;
-  if (held.ctrl && code == carriage_return) return key::CtrlEnter;
-  if (held.alt) return alt_key(c);
-  if (held.shift && code == tab) return key::ShiftTab;
-  return byte_key(c).value_or(key::None);
-}
-
 // The key of a CSI sequence with its numeric parameters and final byte.
 std::optional<int> csi_key(std::string_view params, char final) {
   const auto p = parameters_of(params);
+  // xterm's form of a key with its modifiers: "ESC [ 27 ; modifiers ; code ~".
+  if (final == '~' && p.size() == 3 && p[0] == modified_key_mark) return modified_key(p[2], modifiers_of(p[1]));
   const key::Modifiers held = modifiers_of(parameter(p, 1, 1));
   if (final == '~') return tilde_key(parameter(p, 0, 0), held);
   // The older rxvt marks: "$" shift, "^" ctrl, "@" ctrl and shift.

@@ -5,7 +5,9 @@
 // modifier parameter ("ESC [ 1 ; 5 A" is Ctrl-Up, "ESC [ 1 ; 2 A" Shift-Up, which the text
 // editor's selection takes; rxvt's "ESC [ a" is Shift-Up too); Alt+key as ESC followed by the key;
 // Ctrl-letters as the control bytes 1 to 26, except those that are Tab (9), Enter (13) and
-// Backspace (8, and 127); the mouse as SGR reports ("ESC [ < b ; x ; y M" or "m") or the
+// Backspace (8, and 127); keys whose byte cannot carry their modifiers (Ctrl-Enter,
+// Ctrl-Backspace, Ctrl-Tab) as "ESC [ code ; modifiers u" or xterm's
+// "ESC [ 27 ; modifiers ; code ~"; the mouse as SGR reports ("ESC [ < b ; x ; y M" or "m") or the
 // older three-byte reports. A lone ESC is the Esc key once no byte follows it within the
 // escape delay: the caller decodes again with `complete` set.
 #pragma once

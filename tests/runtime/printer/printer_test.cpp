@@ -54,6 +54,16 @@ TEST_F(PrinterTest, APrinterFileOpenedToAppendKeepsWhatItHeld) {
   EXPECT_EQ(folder.read("OUT.TXT"), "oldnew\r\nline");
 }
 
+TEST_F(PrinterTest, LinesEndAsTheEndOfLineSettingSays) {
+  set(24, {Value(folder.file("OUT.TXT"))});
+  set(23, {Value(true)});
+  call("QOUT", {Value("a")});
+  set(101, {Value("\n")});
+  call("QOUT", {Value("b")});
+  set(24, {Value("")});
+  EXPECT_EQ(folder.read("OUT.TXT"), "\r\na\nb");
+}
+
 TEST_F(PrinterTest, TheNullDeviceTakesEverything) {
   set(24, {Value("nul")});
   EXPECT_EQ(printer().file(), "nul");

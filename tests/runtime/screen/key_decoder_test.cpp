@@ -127,6 +127,32 @@ TEST(KeyDecoder, ShiftWithACursorKeyGivesTheSelectionKeys) {
   }
 }
 
+// Keys whose byte cannot carry their modifiers, as terminals report them once asked to:
+// "ESC [ code ; modifiers u" (tmux) and "ESC [ 27 ; modifiers ; code ~" (xterm).
+const KeyCase modified_cases[] = {
+    {"\x1b[13;5u", key::CtrlEnter},         {"\x1b[27;5;13~", key::CtrlEnter}, {"\x1b[127;5u", key::CtrlBackspace},
+    {"\x1b[27;5;127~", key::CtrlBackspace}, {"\x1b[8;5u", key::CtrlBackspace}, {"\x1b[9;5u", key::CtrlTab},
+    {"\x1b[27;5;9~", key::CtrlTab},         {"\x1b[13;3u", key::AltEnter},     {"\x1b[127;3u", key::AltBackspace},
+    {"\x1b[27;3;127~", key::AltBackspace},  {"\x1b[13;2u", key::Enter},        {"\x1b[27;2;13~", key::Enter},
+    {"\x1b[127;2u", key::Backspace},        {"\x1b[9;2u", key::ShiftTab},      {"\x1b[27;5;97~", key::CtrlA},
+    {"\x1b[27;3;114~", key::AltR},
+};
+
+TEST(KeyDecoder, KeysReportedWithTheirModifiersHaveTheirOwnCodes) {
+  for (const auto& c : modified_cases) {
+    const DecodedInput d = decode_input(c.bytes, false);
+    EXPECT_EQ(d.kind, DecodedInput::Kind::Key) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(d.key, c.code) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(d.length, c.bytes.size()) << testing::PrintToString(c.bytes);
+  }
+  // A report of a code that is no key is taken and ignored, never a key 0 (a wait run out).
+  for (std::string s : {"\x1b[200;5u", "\x1b[27;5;300~", "\x1b[0;5u"}) {
+    const DecodedInput d = decode_input(s, false);
+    EXPECT_EQ(d.kind, DecodedInput::Kind::Ignored) << testing::PrintToString(s);
+    EXPECT_EQ(d.length, s.size()) << testing::PrintToString(s);
+  }
+}
+
 TEST(KeyDecoder, WaitsForTheRestOfASequenceUntilToldItIsComplete) {
   for (std::string prefix : {"\x1b", "\x1b[", "\x1b[1;5", "\x1bO", "\x1b[<0;3", "\xc3"}) {
     EXPECT_EQ(decode_input(prefix, false).kind, DecodedInput::Kind::Incomplete) << testing::PrintToString(prefix);

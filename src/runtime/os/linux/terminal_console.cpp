@@ -35,6 +35,10 @@ constexpr std::array<int, 8> ansi_of_dos = {0, 4, 2, 6, 1, 5, 3, 7};
 
 constexpr std::string_view mouse_on = "\x1b[?1000h\x1b[?1003h\x1b[?1006h";
 constexpr std::string_view mouse_off = "\x1b[?1006l\x1b[?1003l\x1b[?1000l";
+/// Keys whose byte cannot carry their modifiers (Ctrl-Enter, Ctrl-Backspace) are reported
+/// with them while this mode is on; terminals that lack it ignore both texts.
+constexpr std::string_view modified_keys_on = "\x1b[>4;1m";
+constexpr std::string_view modified_keys_off = "\x1b[>4;0m";
 
 // Cursor styles of the "Ss" capability.
 constexpr int style_blinking_block = 1;
@@ -53,8 +57,14 @@ RestoreData restore_data;
 volatile sig_atomic_t resized = 0;
 volatile sig_atomic_t continued = 0;
 
-constexpr std::array<int, 9> ending_signals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
-                                               SIGBUS, SIGFPE,  SIGILL, SIGABRT};
+/// Every signal whose default action ends the program.
+constexpr std::array ending_signals = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGSEGV,   SIGBUS,  SIGFPE,
+                                       SIGILL,  SIGABRT, SIGTRAP, SIGSYS,  SIGPIPE,   SIGALRM, SIGUSR1,
+                                       SIGUSR2, SIGXCPU, SIGXFSZ, SIGIO,   SIGVTALRM, SIGPROF, SIGPWR};
+
+/// The handler's own stack, so that a program whose stack ran out still restores.
+constexpr std::size_t signal_stack_size = 64 * 1024;
+alignas(16) char signal_stack[signal_stack_size];
 
 /// Gives the terminal back: the restoring text, then the saved modes. Safe in a signal
 /// handler (write and tcsetattr only), and harmless when called twice.
@@ -80,10 +90,20 @@ void on_resize(int) { resized = 1; }
 void on_continue(int) { continued = 1; }
 
 void install_handlers() {
+  stack_t stack{};
+  stack.ss_sp = signal_stack;
+  stack.ss_size = signal_stack_size;
+  ::sigaltstack(&stack, nullptr);
   struct sigaction ending {};
   ending.sa_handler = on_ending_signal;
+  ending.sa_flags = SA_ONSTACK;
   sigemptyset(&ending.sa_mask);
-  for (int number : ending_signals) ::sigaction(number, &ending, nullptr);
+  for (int number : ending_signals) {
+    // A signal that the program was started with ignored stays ignored.
+    struct sigaction found {};
+    if (::sigaction(number, nullptr, &found) == 0 && found.sa_handler == SIG_IGN) continue;
+    ::sigaction(number, &ending, nullptr);
+  }
   struct sigaction flag {};
   sigemptyset(&flag.sa_mask);
   flag.sa_handler = on_resize;
@@ -93,7 +113,10 @@ void install_handlers() {
 }
 
 void remove_handlers() {
-  for (int number : ending_signals) ::signal(number, SIG_DFL);
+  for (int number : ending_signals) {
+    struct sigaction found {};
+    if (::sigaction(number, nullptr, &found) == 0 && found.sa_handler == on_ending_signal) ::signal(number, SIG_DFL);
+  }
   ::signal(SIGWINCH, SIG_DFL);
   ::signal(SIGCONT, SIG_DFL);
 }
@@ -245,8 +268,8 @@ void TerminalConsole::enter() {
   if (::tcgetattr(STDIN_FILENO, &saved) != 0) return;
   // The restoring text is ready before the terminal changes, so that a signal at any
   // moment finds it.
-  std::string restore =
-      std::string(mouse_off) + reset_attributes_ + show_cursor_ + reset_cursor_style_ + leave_lines_ + leave_screen_;
+  std::string restore = std::string(mouse_off) + std::string(modified_keys_off) + reset_attributes_ + show_cursor_ +
+                        reset_cursor_style_ + leave_lines_ + leave_screen_;
   if (leave_screen_.empty()) restore += clear_;
   restore_data.length = std::min(restore.size(), restore_capacity);
   std::memcpy(restore_data.text, restore.data(), restore_data.length);
@@ -258,7 +281,7 @@ void TerminalConsole::enter() {
 
   const termios raw = raw_mode(saved);
   ::tcsetattr(STDIN_FILENO, TCSADRAIN, &raw);
-  write_all(enter_screen_ + reset_attributes_ + clear_);
+  write_all(enter_screen_ + std::string(modified_keys_on) + reset_attributes_ + clear_);
   if (mouse_) write_all(mouse_on);
   open_ = true;
   valid_ = false;
@@ -409,7 +432,7 @@ void TerminalConsole::report_mouse(bool on) {
 void TerminalConsole::lend(bool lent) {
   if (!open_) return;
   if (lent) {
-    std::string out = reset_attributes_ + show_cursor_;
+    std::string out = reset_attributes_ + show_cursor_ + std::string(modified_keys_off);
     if (mouse_) out += mouse_off;
     if (in_lines_) out += leave_lines_;
     in_lines_ = false;
@@ -419,6 +442,7 @@ void TerminalConsole::lend(bool lent) {
   }
   const termios raw = raw_mode(restore_data.saved);
   ::tcsetattr(STDIN_FILENO, TCSADRAIN, &raw);
+  write_all(modified_keys_on);
   if (mouse_) write_all(mouse_on);
   cursor_valid_ = false;
 }
