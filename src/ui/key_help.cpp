@@ -72,7 +72,7 @@ Value Q_HLPEXITKEYS(std::optional<Window> given) {
   if (!w) return Value();
   const List<Key> exits = list_of(w, true);
   // A window with exit keys has a page, even when none of them has a help line.
-  if (exits.size() == 0) return Value();
+  if (exits.empty()) return Value();
   std::vector<Key> keys;
   for (std::size_t i = 1; i <= exits.size(); ++i)
     if (listed(exits[i])) keys.push_back(exits[i]);
