@@ -154,6 +154,15 @@ class Read {
   /// Reads and handles keys until one leaves the field; gives the field to go to.
   int read_keys(int n, xb::InputField& field);
   std::optional<int> handle(int code, int n, xb::InputField& field);
+  /// What a key does: stay on the field (no value) or go to a field (0 leaves the READ).
+  using Move = std::optional<int>;
+  std::optional<Move> run_key_action(int code, xb::InputField& field);
+  std::optional<Move> click_on_button(int code, xb::InputField& field);
+  std::optional<Move> click_on_field(int code, xb::InputField& field);
+  std::optional<Move> move_between_fields(int code, int n, xb::InputField& field);
+  std::optional<Move> edit(int code, xb::InputField& field);
+  std::optional<Move> leave_or_hover(int code, xb::InputField& field);
+  Move type(int code, int n, xb::InputField& field);
   int read_key();
   void show_hint(xb::InputField& field);
   void show_error(xb::InputField& field, std::optional<double> wait);
@@ -259,8 +268,16 @@ int Read::read_key() {
   return code;
 }
 
-std::optional<int> Read::handle(int code, int n, xb::InputField& field) {
-  // Function keys of the window and global keys run around the field's buffer.
+namespace {
+
+/// A step's answers: stay on the field, or go to field `to`.
+std::optional<std::optional<int>> stay() { return std::optional<std::optional<int>>(std::in_place); }
+std::optional<std::optional<int>> go_to(int to) { return std::optional<std::optional<int>>(std::in_place, to); }
+
+}  // namespace
+
+/// Function keys of the window and global keys run around the field's buffer.
+std::optional<Read::Move> Read::run_key_action(int code, xb::InputField& field) {
   std::optional<Key> acting = key_in(Q_ISFUNCKEY, w_, code);
   if (!acting || !acting->action().get()) acting = global_key(code);
   if (acting && acting->action().get()) {
@@ -269,21 +286,30 @@ std::optional<int> Read::handle(int code, int n, xb::InputField& field) {
     xb::eval_block(acting->action().raw(), {Value(procedure), Value(line), Value(scr().read_variable)});
     field.update_buffer();
     SHOWSCOREBOARD();
-    if (state_.kill) return 0;
-    return std::nullopt;
+    if (state_.kill) return go_to(0);
+    return stay();
   }
+  return std::nullopt;
+}
+
+/// The close box, the Esc, help, F1 and paste buttons.
+std::optional<Read::Move> Read::click_on_button(int code, xb::InputField& field) {
   if (clicked_zone(w_, code, kZoneClose) || clicked_zone(w_, code, kZoneEscape)) {
     field.undo();
     state_.kill = true;
     remember_result(returns(false));
-    return 0;
+    return go_to(0);
   }
-  if (clicked_zone(w_, code, kZoneHelp)) return GETSHF1HELP(), std::nullopt;
-  if (clicked_zone(w_, code, kZoneF1)) return GETF1HELP(), std::nullopt;
-  if (paste_offered() && (code == key::CtrlV || clicked_zone(w_, code, kZonePaste)))
-    return paste_into(field), std::nullopt;
+  if (clicked_zone(w_, code, kZoneHelp)) return GETSHF1HELP(), stay();
+  if (clicked_zone(w_, code, kZoneF1)) return GETF1HELP(), stay();
+  if (paste_offered() && (code == key::CtrlV || clicked_zone(w_, code, kZonePaste))) return paste_into(field), stay();
+  return std::nullopt;
+}
+
+/// A click on a field puts the caret on the clicked column there; a press elsewhere in the
+/// window drags it.
+std::optional<Read::Move> Read::click_on_field(int code, xb::InputField& field) {
   if (key::is_click(code) || code == key::RightDown) {
-    // A click on a field: the caret to the clicked column there.
     for (int m = 1; m <= size(); ++m) {
       const xb::InputFieldPtr other = field_number(w_, m);
       if (!other || cargo_of(*other).status() == GetStatus::Disabled) continue;
@@ -298,29 +324,40 @@ std::optional<int> Read::handle(int code, int n, xb::InputField& field) {
           field.right();
           if (field.pos() == before) break;
         }
-        return std::nullopt;
+        return stay();
       }
       caret_column_ = col + 1;
-      return m;
+      return go_to(m);
     }
   }
   if (code == key::LeftDown && scr().left_down() && mouse_inside(w_.rect()) && !Q_INMULTIWINDOWL(w_.value())) {
     Q_MOVEWINDOW(w_, function_block<GET_MOVE_RC>().block_ptr());
-    return std::nullopt;
+    return stay();
   }
-  if (code == key::Home || clicked_zone(w_, code, kZoneFirst)) return direction_ = 1, state_.first;
-  if (code == key::End || clicked_zone(w_, code, kZoneLast)) return direction_ = -1, state_.last;
+  return std::nullopt;
+}
+
+/// The keys that go to another field or leave the READ with Esc or Enter.
+std::optional<Read::Move> Read::move_between_fields(int code, int n, xb::InputField& field) {
+  if (code == key::Home || clicked_zone(w_, code, kZoneFirst)) {
+    direction_ = 1;
+    return go_to(state_.first);
+  }
+  if (code == key::End || clicked_zone(w_, code, kZoneLast)) {
+    direction_ = -1;
+    return go_to(state_.last);
+  }
   if (code == key::Up || code == key::CtrlLeft || code == key::WheelForward || clicked_zone(w_, code, kZoneUp))
-    return backward(n);
+    return go_to(backward(n));
   if (code == key::Down || code == key::CtrlRight || code == key::WheelBackward || clicked_zone(w_, code, kZoneDown))
-    return forward(n);
+    return go_to(forward(n));
   if (code == key::Esc) {
     if (const std::optional<Key> esc = key_in(Q_ISEXITKEY, w_, code)) {
       remember_result(esc->action().raw());
       Q_MESWAR({std::string(kEscPressed)}, kMessageSeconds);
       field.undo();
       state_.kill = true;
-      return 0;
+      return go_to(0);
     }
   }
   if (code == key::Enter) {
@@ -328,49 +365,63 @@ std::optional<int> Read::handle(int code, int n, xb::InputField& field) {
     if (n == state_.last) {
       if (const std::optional<Key> enter = key_in(Q_ISEXITKEY, w_, code)) {
         remember_result(enter->action().raw());
-        return 0;
+        return go_to(0);
       }
     }
     const int to = next_get(n);
-    return to > state_.last ? (exit_ ? 0 : state_.last) : to;
+    return go_to(to > state_.last ? (exit_ ? 0 : state_.last) : to);
   }
+  return std::nullopt;
+}
+
+/// The editing keys of the field.
+std::optional<Read::Move> Read::edit(int code, xb::InputField& field) {
   switch (code) {
-    case key::CtrlU: show_hint(field), field.undo(); return std::nullopt;
+    case key::CtrlU: show_hint(field), field.undo(); return stay();
     case key::Ins:
       show_hint(field);
       READINSERT(!insert_on());
       SHOWSCOREBOARD();
-      return std::nullopt;
-    case key::Right: show_hint(field), field.right(); return std::nullopt;
-    case key::Left: show_hint(field), field.left(); return std::nullopt;
-    case key::Backspace: show_hint(field), field.backspace(); return std::nullopt;
-    case key::Del: show_hint(field), field.delete_char(); return std::nullopt;
-    case key::CtrlT: show_hint(field), field.del_word_right(); return std::nullopt;
+      return stay();
+    case key::Right: show_hint(field), field.right(); return stay();
+    case key::Left: show_hint(field), field.left(); return stay();
+    case key::Backspace: show_hint(field), field.backspace(); return stay();
+    case key::Del: show_hint(field), field.delete_char(); return stay();
+    case key::CtrlT: show_hint(field), field.del_word_right(); return stay();
     case key::CtrlY:
       show_hint(field);
       field.home();
       field.del_end();
       field.home();
-      return std::nullopt;
-    default: break;
+      return stay();
+    default: return std::nullopt;
   }
+}
+
+/// The Fx and Enter buttons, the window's exit keys and the mouse's hover.
+std::optional<Read::Move> Read::leave_or_hover(int code, xb::InputField& field) {
   if (clicked_zone(w_, code, kZoneFunctionKeys)) {
     if (field.changed()) field.assign();
     Q_FX(w_);
-    return std::nullopt;
+    return stay();
   }
   if (clicked_zone(w_, code, kZoneEnter)) {
     remember_result(returns(true));
-    return 0;
+    return go_to(0);
   }
   if (const std::optional<Key> exit = key_in(Q_ISEXITKEY, w_, code)) {
     remember_result(exit->action().raw());
-    return 0;
+    return go_to(0);
   }
   if (code == key::MouseMove) {
     hover_.follow(w_, code);
-    return std::nullopt;
+    return stay();
   }
+  return std::nullopt;
+}
+
+/// A typed character; a field typed out goes on to the next unless confirmation is asked.
+Read::Move Read::type(int code, int n, xb::InputField& field) {
   if (field.takes_character(code)) {
     const char c = static_cast<char>(code);
     if (field.type() == 'N' && (c == '.' || c == ',')) {
@@ -385,6 +436,17 @@ std::optional<int> Read::handle(int code, int n, xb::InputField& field) {
     show_hint(field);
   }
   return std::nullopt;
+}
+
+std::optional<int> Read::handle(int code, int n, xb::InputField& field) {
+  // Each step answers the keys it knows and leaves the others to the next.
+  if (const std::optional<Move> move = run_key_action(code, field)) return *move;
+  if (const std::optional<Move> move = click_on_button(code, field)) return *move;
+  if (const std::optional<Move> move = click_on_field(code, field)) return *move;
+  if (const std::optional<Move> move = move_between_fields(code, n, field)) return *move;
+  if (const std::optional<Move> move = edit(code, field)) return *move;
+  if (const std::optional<Move> move = leave_or_hover(code, field)) return *move;
+  return type(code, n, field);
 }
 
 int Read::read_keys(int n, xb::InputField& field) {

@@ -526,87 +526,105 @@ int Q_MEMOF_V(int mode, int line, int column, Value) {
   return finish(udf_code::Ignore);
 }
 
-int Q_MEMOF_E(int mode, int line, int column, Value) {
-  HandlerCall call = begin_call(mode, true);
-  call.state.line() = line;
-  call.state.column() = column;
-  const MemoOptions opts = memo_options(call.w);
-  const auto finish = [&](int answer) {
-    end_call(call, line, column);
-    return answer;
-  };
-  if (mode == static_cast<int>(HandlerMode::Start)) {
-    if (call.w.mouse_mark().get() == "A" && call.key == key::LeftDown && clicked_zone(call.w, call.key) == "X") {
-      call.state.result().raw() = Value(false);
-      stuff_own(call.state, key::Esc);
-      return finish(udf_code::Default);
-    }
-    std::vector<int> keys;
-    const bool inserting = xb::rt().settings.others[static_cast<int>(xb::SetNumber::Insert)].is_logical() &&
-                           xb::rt().settings.others[static_cast<int>(xb::SetNumber::Insert)].logical();
-    const bool wants_insert = call.w.cursor_shape() == static_cast<int>(xb::CursorShape::Insert);
-    if (inserting != wants_insert)
-      keys.push_back(key::Ins);
-    else
-      scr().set_cursor_shape(inserting ? xb::CursorShape::Insert : xb::CursorShape::Normal);
-    if (!opts.word_wrap()) {
-      keys.push_back(kCtrlP);
-      opts.word_wrap() = true;
-    }
-    scr().put_keys_first(keys);
-    return finish(udf_code::Default);
+namespace {
+
+/// Another exit key ends the edit as Ctrl-W or Esc does, with its action's value kept.
+int end_by_other_exit_key(HandlerCall& call, const Key& other) {
+  const Value result = action_value(other);
+  call.state.result().raw() = result;
+  stuff_own(call.state, result.is_logical() && result.logical() ? key::CtrlW : key::Esc);
+  return udf_code::Ignore;
+}
+
+/// The editor's start: a click on the close box leaves at once; otherwise the insert mode and
+/// word wrap are brought to what the window asks, through keys put first in the buffer.
+int start_editing(HandlerCall& call, const MemoOptions& opts) {
+  if (call.w.mouse_mark().get() == "A" && call.key == key::LeftDown && clicked_zone(call.w, call.key) == "X") {
+    call.state.result().raw() = Value(false);
+    stuff_own(call.state, key::Esc);
+    return udf_code::Default;
   }
-  if (mode == static_cast<int>(HandlerMode::Idle)) {
-    int code = udf_code::Default;
-    if (call.key == key::CtrlW || call.key == key::Esc) {
-      code = exit_in_idle(call);
-    } else if (const auto other = other_exit_key(call)) {
-      const Value result = action_value(*other);
-      call.state.result().raw() = result;
-      stuff_own(call.state, result.is_logical() && result.logical() ? key::CtrlW : key::Esc);
-      code = udf_code::Ignore;
-    } else if (is_arrow(call.key) && !call.own && call.state.drawing_mode() != " ") {
-      DRAW(call.w);
-      code = udf_code::Ignore;
-    }
-    if (!opts.word_wrap() && column + 1 > opts.line_length()) refuse();
-    return finish(code);
+  std::vector<int> keys;
+  const Value& insert_setting = xb::rt().settings.others[static_cast<int>(xb::SetNumber::Insert)];
+  const bool inserting = insert_setting.is_logical() && insert_setting.logical();
+  const bool wants_insert = call.w.cursor_shape() == static_cast<int>(xb::CursorShape::Insert);
+  if (inserting != wants_insert)
+    keys.push_back(key::Ins);
+  else
+    scr().set_cursor_shape(inserting ? xb::CursorShape::Insert : xb::CursorShape::Normal);
+  if (!opts.word_wrap()) {
+    keys.push_back(kCtrlP);
+    opts.word_wrap() = true;
   }
-  if (const auto common = common_keys(call, true)) return finish(*common);
-  if (call.key == key::CtrlW || call.key == key::Esc) return finish(exit_in_idle(call));
-  if (const auto other = other_exit_key(call)) {
-    const Value result = action_value(*other);
-    call.state.result().raw() = result;
-    stuff_own(call.state, result.is_logical() && result.logical() ? key::CtrlW : key::Esc);
-    return finish(udf_code::Ignore);
+  scr().put_keys_first(keys);
+  return udf_code::Default;
+}
+
+/// The editor waits: the exit keys, and the arrows while drawing boxes.
+int while_idle(HandlerCall& call, const MemoOptions& opts, int column) {
+  int code = udf_code::Default;
+  if (call.key == key::CtrlW || call.key == key::Esc) {
+    code = exit_in_idle(call);
+  } else if (const auto other = other_exit_key(call)) {
+    code = end_by_other_exit_key(call, *other);
+  } else if (is_arrow(call.key) && !call.own && call.state.drawing_mode() != " ") {
+    DRAW(call.w);
+    code = udf_code::Ignore;
   }
+  if (!opts.word_wrap() && column + 1 > opts.line_length()) refuse();
+  return code;
+}
+
+/// The keys that the editor leaves to the window: modes, attributes, actions and refusals.
+int window_key(HandlerCall& call, const MemoOptions& opts) {
+  if (const auto common = common_keys(call, true)) return *common;
+  if (call.key == key::CtrlW || call.key == key::Esc) return exit_in_idle(call);
+  if (const auto other = other_exit_key(call)) return end_by_other_exit_key(call, *other);
   if (const auto k = acting_key(call.w, call.key)) {
     run_action(*k);
-    return finish(udf_code::Ignore);
+    return udf_code::Ignore;
   }
   switch (call.key) {
     case key::CtrlY:
     case key::CtrlT:
-    case xb::key::CtrlB: return finish(udf_code::Default);
+    case xb::key::CtrlB: return udf_code::Default;
     case key::Ins: {
       const bool coming = !opts.insert();
       scr().set_cursor_shape(coming ? xb::CursorShape::Insert : xb::CursorShape::Normal);
       call.w.cursor_shape() = static_cast<int>(coming ? xb::CursorShape::Insert : xb::CursorShape::Normal);
       opts.insert() = coming;
-      return finish(udf_code::Default);
+      return udf_code::Default;
     }
-    case kCtrlP: opts.word_wrap() = !opts.word_wrap(); return finish(udf_code::ToggleWrap);
-    case key::F2: switch_drawing(call, "S"); return finish(udf_code::Default);
-    case key::F3: switch_drawing(call, "D"); return finish(udf_code::Default);
-    case key::LeftUp: Q_MLEFTDOWN(Value(false)); return finish(udf_code::Default);
+    case kCtrlP: opts.word_wrap() = !opts.word_wrap(); return udf_code::ToggleWrap;
+    case key::F2: switch_drawing(call, "S"); return udf_code::Default;
+    case key::F3: switch_drawing(call, "D"); return udf_code::Default;
+    case key::LeftUp: Q_MLEFTDOWN(Value(false)); return udf_code::Default;
     default: break;
   }
   for (const AttributeKey& a : kAttributeKeys)
-    if (call.key == a.key) return finish(a.code);
-  if (call.key >= 0 && call.key <= kLastTypedKey) return finish(udf_code::Ignore);
-  if (follow_hover(call)) return finish(udf_code::Default);
+    if (call.key == a.key) return a.code;
+  if (call.key >= 0 && call.key <= kLastTypedKey) return udf_code::Ignore;
+  if (follow_hover(call)) return udf_code::Default;
   refuse();
-  return finish(udf_code::Ignore);
+  return udf_code::Ignore;
+}
+
+}  // namespace
+
+int Q_MEMOF_E(int mode, int line, int column, Value) {
+  HandlerCall call = begin_call(mode, true);
+  call.state.line() = line;
+  call.state.column() = column;
+  const MemoOptions opts = memo_options(call.w);
+  int answer = udf_code::Default;
+  if (mode == static_cast<int>(HandlerMode::Start))
+    answer = start_editing(call, opts);
+  else if (mode == static_cast<int>(HandlerMode::Idle))
+    answer = while_idle(call, opts, column);
+  else
+    answer = window_key(call, opts);
+  end_call(call, line, column);
+  return answer;
 }
 
 namespace {
